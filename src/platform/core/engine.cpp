@@ -1,0 +1,674 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/core/log.h"
+
+namespace aero {
+
+// ---- tags -----------------------------------------------------------------------------------
+
+namespace {
+std::vector<std::string>& tags() {
+  static std::vector<std::string> list = {"Untagged", "Respawn",    "Finish",        "EditorOnly",
+                                          "MainCamera", "Player", "GameController"};
+  return list;
+}
+}  // namespace
+
+const std::vector<std::string>& tagList() { return tags(); }
+bool isKnownTag(const std::string& tag) {
+  return std::find(tags().begin(), tags().end(), tag) != tags().end();
+}
+void setTagList(std::vector<std::string> list) {
+  if (std::find(list.begin(), list.end(), "Untagged") == list.end())
+    list.insert(list.begin(), "Untagged");
+  tags() = std::move(list);
+}
+
+void Time::setTimeScale(float scale) {
+  Engine::get().time().timeScale = scale < 0 ? 0 : scale;
+}
+
+// ---- Scene ----------------------------------------------------------------------------------
+
+Scene::~Scene() = default;
+
+Object* Scene::root(const std::string& name) const {
+  for (auto& r : roots_)
+    if (r->name() == name) return r.get();
+  return nullptr;
+}
+
+Object* Scene::adoptRoot(std::unique_ptr<Object> object) {
+  Object* raw = object.get();
+  raw->attach(std::move(object), nullptr, this);
+  return raw;
+}
+
+// ---- Engine ---------------------------------------------------------------------------------
+
+Engine& Engine::get() {
+  static Engine instance;
+  return instance;
+}
+
+Engine::Engine()
+    : active_(std::make_unique<Scene>("", -1)), persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+  active_->live_ = true;
+  persistent_->live_ = true;
+}
+
+// The frame, in order. Every timing rule the components rely on is in this one function.
+void Engine::frame(double realDelta) {
+  // 1. Input (services sample their events).
+  for (auto* s : services_) s->beginFrame();
+
+  // 2. Time.
+  float real = static_cast<float>(std::clamp(realDelta, 0.0, static_cast<double>(kMaxDelta)));
+  time_.unscaledDeltaTime = real;
+  time_.realtime += realDelta;
+  time_.deltaTime = real * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.smoothDeltaTime = time_.frameCount == 0
+                              ? time_.deltaTime
+                              : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * 0.2f;
+  ++time_.frameCount;
+
+  // 3. Pending first-frame calls.
+  flushStarts();
+
+  // 4. Physics steps.
+  time_.fixedAccumulator += time_.deltaTime;
+  const float frameDelta = time_.deltaTime;
+  while (time_.fixedAccumulator >= kFixedStep - 1e-7) {
+    flushStarts();
+    time_.inFixedStep = true;
+    time_.deltaTime = kFixedStep;
+    std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i)
+      if (Behaviour* b = behaviours_[i]; b && b->live_ && b->started_) b->fixedUpdate();
+    for (auto* s : services_) s->physicsStep(kFixedStep);
+    for (auto* s : services_) s->physicsContacts();
+    time_.inFixedStep = false;
+    time_.deltaTime = frameDelta;
+    time_.fixedAccumulator -= kFixedStep;
+  }
+
+  // 5. Per-frame callbacks, in creation order.
+  flushStarts();
+  {
+    std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i)
+      if (Behaviour* b = behaviours_[i]; b && b->live_ && b->started_) b->update();
+  }
+
+  // 6. Scheduled calls that are due.
+  runScheduled();
+
+  // 7. Timed routines whose wait is over.
+  runRoutines();
+
+  // 8. Animation clips.
+  for (auto* s : services_) s->animate(time_.deltaTime);
+
+  // 9. After-frame callbacks.
+  {
+    std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i)
+      if (Behaviour* b = behaviours_[i]; b && b->live_ && b->started_) b->lateUpdate();
+  }
+
+  // 10. Rendering.
+  for (auto* s : services_) s->render();
+
+  // 11. End of frame: deferred destroys, then the pending scene load and background loads.
+  flushDestroys();
+  if (endOfFrameHook) endOfFrameHook();
+  flushDestroys();
+  if (behavioursDirty_) compactBehaviours();
+}
+
+// ---- lifecycle ------------------------------------------------------------------------------
+
+namespace {
+void markSubtree(Object& o, bool active, std::vector<Object*>& changed,
+                 bool (*get)(const Object&), void (*set)(Object&, bool)) {
+  // Pre-order: parents before children; stop at objects inactive by themselves.
+  if (!o.activeSelf()) return;
+  if (get(o) == active) return;
+  set(o, active);
+  changed.push_back(&o);
+  for (std::size_t i = 0; i < o.childCount(); ++i) markSubtree(*o.child(i), active, changed, get, set);
+}
+}  // namespace
+
+void Engine::activate(Object& root) {
+  std::vector<Object*> changed;
+  markSubtree(root, true, changed, [](const Object& o) { return o.activeInHierarchy_; },
+              [](Object& o, bool v) { o.activeInHierarchy_ = v; });
+  std::vector<Ref<Object>> refs(changed.begin(), changed.end());
+  for (auto& ref : refs) {
+    Object* o = ref.get();
+    if (!o) continue;
+    std::vector<Ref<Component>> comps;
+    for (auto& c : o->components_) comps.emplace_back(c.get());
+    for (auto& cref : comps) {
+      Component* c = cref.get();
+      if (!c || !o->activeInHierarchy_ || c->destroyed_) continue;
+      if (!c->awoken_) {
+        c->awoken_ = true;
+        if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.push_back(b);
+        c->awake();
+      }
+      if (auto* b = dynamic_cast<Behaviour*>(c); b && cref && b->enabled_ && !b->live_ &&
+                                                 o->activeInHierarchy_)
+        enable(*b);
+    }
+  }
+}
+
+void Engine::deactivate(Object& root) {
+  std::vector<Object*> changed;
+  // The root itself has just turned inactive (its own flag or its parent's).
+  bool rootWas = root.activeInHierarchy_;
+  if (!rootWas) return;
+  root.activeInHierarchy_ = false;
+  changed.push_back(&root);
+  for (std::size_t i = 0; i < root.childCount(); ++i)
+    markSubtree(*root.child(i), false, changed, [](const Object& o) { return o.activeInHierarchy_; },
+                [](Object& o, bool v) { o.activeInHierarchy_ = v; });
+  std::vector<Ref<Object>> refs(changed.begin(), changed.end());
+  for (auto& ref : refs) {
+    Object* o = ref.get();
+    if (!o) continue;
+    std::vector<Ref<Component>> comps;
+    for (auto& c : o->components_) comps.emplace_back(c.get());
+    for (auto& cref : comps)
+      if (auto* b = dynamic_cast<Behaviour*>(cref.get()); b && b->live_) disable(*b);
+  }
+}
+
+void Engine::componentAdded(Component& c) {
+  Object* o = c.object_;
+  if (!o->activeInHierarchy_) return;
+  Ref<Component> ref(&c);
+  c.awoken_ = true;
+  auto* b = dynamic_cast<Behaviour*>(&c);
+  if (b) behaviours_.push_back(b);
+  c.awake();
+  if (b && ref && b->enabled_ && !b->live_ && o->activeInHierarchy_) enable(*b);
+}
+
+void Engine::behaviourEnabledChanged(Behaviour& b) {
+  if (!b.awoken_ || b.destroyed_ || !b.object_->activeInHierarchy_) return;
+  if (b.enabled_ && !b.live_) enable(b);
+  if (!b.enabled_ && b.live_) disable(b);
+}
+
+void Engine::enable(Behaviour& b) {
+  b.live_ = true;
+  if (!b.started_ && !b.startQueued_) {
+    b.startQueued_ = true;
+    startQueue_.emplace_back(&b);
+  }
+  b.onEnable();
+}
+
+void Engine::disable(Behaviour& b) {
+  b.live_ = false;
+  stopRoutines(b, nullptr);
+  b.onDisable();
+}
+
+void Engine::flushStarts() {
+  while (!startQueue_.empty()) {
+    auto queue = std::move(startQueue_);
+    startQueue_.clear();
+    for (auto& ref : queue) {
+      Behaviour* b = ref.get();
+      if (!b) continue;
+      b->startQueued_ = false;
+      if (b->started_ || !b->live_) continue;  // re-queued when enabled again
+      b->started_ = true;
+      b->start();
+    }
+  }
+}
+
+// ---- scheduled calls ------------------------------------------------------------------------
+
+void Engine::schedule(Behaviour& owner, const std::string& method, double delay, double rate,
+                      bool repeating) {
+  const MethodInfo* m = owner.classInfo().findMethod(method);
+  if (!m || m->isRoutine || m->arg != ArgKind::None) {
+    logError("scheduled call \"" + method + "\": " + owner.className() +
+             " has no such parameterless method (on " + owner.object()->path() + ")");
+    return;
+  }
+  scheduled_.push_back(ScheduledCall{Ref<Behaviour>(&owner), method, m, time_.time + delay, rate,
+                                     repeating, scheduleOrder_++});
+}
+
+void Engine::cancelScheduled(const Behaviour& owner, const std::string* method) {
+  for (auto& s : scheduled_)
+    if (s.owner.get() == &owner && (!method || s.method == *method)) s.cancelled = true;
+}
+
+bool Engine::isScheduled(const Behaviour& owner, const std::string& method) const {
+  for (auto& s : scheduled_)
+    if (!s.cancelled && s.owner.get() == &owner && s.method == method) return true;
+  return false;
+}
+
+void Engine::runScheduled() {
+  // At time scale 0 game time stands still and nothing comes due.
+  if (time_.deltaTime > 0) {
+    for (int pass = 0; pass < 1000; ++pass) {
+      std::vector<std::size_t> due;
+      for (std::size_t i = 0; i < scheduled_.size(); ++i)
+        if (!scheduled_[i].cancelled && scheduled_[i].due <= time_.time) due.push_back(i);
+      if (due.empty()) break;
+      std::stable_sort(due.begin(), due.end(), [this](std::size_t a, std::size_t b) {
+        const auto& x = scheduled_[a];
+        const auto& y = scheduled_[b];
+        return x.due != y.due ? x.due < y.due : x.order < y.order;
+      });
+      // Copy what the call needs: a call may schedule more and grow the list.
+      std::vector<std::pair<Ref<Behaviour>, const MethodInfo*>> calls;
+      for (std::size_t i : due) {
+        auto& s = scheduled_[i];
+        calls.emplace_back(s.owner, s.info);
+        if (s.repeating && s.rate > 0)
+          s.due += s.rate;
+        else if (s.repeating)
+          s.due = time_.time + 1e-9;  // a zero rate fires once a frame
+        else
+          s.cancelled = true;
+      }
+      for (auto& [owner, info] : calls) {
+        Behaviour* b = owner.get();
+        if (b && !b->destroyed_) info->invoke(*b, Value{});
+      }
+    }
+  }
+  std::erase_if(scheduled_, [](const ScheduledCall& s) { return s.cancelled || !s.owner; });
+}
+
+// ---- routines -------------------------------------------------------------------------------
+
+void Engine::startRoutine(Behaviour& owner, Routine routine, const std::string& name) {
+  if (!routine.valid()) return;
+  if (!owner.live_) {
+    logError("routine " + (name.empty() ? std::string("(unnamed)") : name) + " not started: " +
+             owner.className() + " on " + owner.object()->path() + " is inactive");
+    return;
+  }
+  auto entry = std::make_unique<RunningRoutine>();
+  entry->owner = &owner;
+  entry->name = name;
+  entry->handle = routine.release();
+  RunningRoutine* raw = entry.get();
+  routines_.push_back(std::move(entry));
+  RunningRoutine* outer = runningRoutine_;
+  runningRoutine_ = raw;
+  raw->handle.resume();  // the body runs at once up to its first wait
+  runningRoutine_ = outer;
+  if (raw->handle.done() || raw->stopped) {
+    raw->handle.destroy();
+    raw->handle = {};
+    raw->stopped = true;
+  }
+}
+
+void Engine::stopRoutines(const Behaviour& owner, const std::string* name) {
+  for (auto& r : routines_) {
+    if (r->stopped || r->owner.get() != &owner || (name && r->name != *name)) continue;
+    r->stopped = true;
+    if (r.get() == runningRoutine_) continue;  // destroyed once it suspends
+    bool running = false;
+    if (!running && r->handle) {
+      r->handle.destroy();
+      r->handle = {};
+    }
+  }
+}
+
+void Engine::runRoutines() {
+  std::size_t n = routines_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    RunningRoutine* r = routines_[i].get();
+    if (r->stopped || !r->handle) continue;
+    Behaviour* owner = r->owner.get();
+    if (!owner || !owner->live_) {
+      r->stopped = true;
+      r->handle.destroy();
+      r->handle = {};
+      continue;
+    }
+    auto& p = r->handle.promise();
+    if (time_.frameCount <= p.waitFrame) continue;  // never in the frame the wait began
+    bool ready = false;
+    switch (p.wait) {
+      case Routine::promise_type::Wait::None:
+      case Routine::promise_type::Wait::Frame: ready = true; break;
+      case Routine::promise_type::Wait::Seconds: ready = time_.time >= p.dueTime; break;
+      case Routine::promise_type::Wait::Until: ready = !p.until || p.until(); break;
+    }
+    if (!ready || r->stopped) continue;
+    runningRoutine_ = r;
+    r->handle.resume();
+    runningRoutine_ = nullptr;
+    if (r->handle.done() || r->stopped) {
+      r->handle.destroy();
+      r->handle = {};
+      r->stopped = true;
+    }
+  }
+  std::erase_if(routines_, [](const std::unique_ptr<RunningRoutine>& r) { return r->stopped; });
+}
+
+// ---- destruction ----------------------------------------------------------------------------
+
+void Engine::destroy(Object* object) {
+  if (!object || object->destroyRequested_) return;
+  object->destroyRequested_ = true;
+  pendingObjectDestroys_.emplace_back(object);
+}
+
+void Engine::destroy(Component* component) {
+  if (!component || component->destroyed_) return;
+  if (component == component->object_->transform()) {
+    logError("the transform of " + component->object_->path() + " cannot be destroyed");
+    return;
+  }
+  pendingComponentDestroys_.emplace_back(component);
+}
+
+void Engine::flushDestroys() {
+  for (int guard = 0; guard < 100; ++guard) {
+    if (pendingObjectDestroys_.empty() && pendingComponentDestroys_.empty()) return;
+    auto comps = std::move(pendingComponentDestroys_);
+    pendingComponentDestroys_.clear();
+    for (auto& ref : comps) {
+      Component* c = ref.get();
+      if (!c || c->destroyed_) continue;
+      c->destroyed_ = true;
+      if (auto* b = dynamic_cast<Behaviour*>(c); b && b->live_) disable(*b);
+      if (c->awoken_) c->onDestroy();
+      forgetComponent(*c);
+      Object* o = c->object_;
+      auto it = std::find_if(o->components_.begin(), o->components_.end(),
+                             [c](auto& p) { return p.get() == c; });
+      if (it != o->components_.end()) o->components_.erase(it);
+    }
+    auto objs = std::move(pendingObjectDestroys_);
+    pendingObjectDestroys_.clear();
+    for (auto& ref : objs)
+      if (Object* o = ref.get()) destroyNow(o);
+  }
+}
+
+void Engine::destroyTree(Object& object) {
+  if (object.activeInHierarchy_) deactivate(object);
+  std::vector<Object*> all;
+  std::vector<Object*> stack{&object};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    all.push_back(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  }
+  for (Object* o : all) {
+    o->destroyRequested_ = true;
+    for (auto& c : o->components_) {
+      if (c->destroyed_) continue;
+      c->destroyed_ = true;
+      if (c->awoken_) c->onDestroy();
+    }
+  }
+  for (Object* o : all)
+    for (auto& c : o->components_) forgetComponent(*c);
+}
+
+void Engine::destroyNow(Object* object) {
+  if (!object) return;
+  Ref<Object> ref(object);
+  destroyTree(*object);
+  if (!ref) return;
+  auto self = object->detach();
+  self.reset();  // handles to the subtree read as missing from here
+}
+
+void Engine::forgetComponent(Component& c) {
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
+    if (it != behaviours_.end()) {
+      *it = nullptr;
+      behavioursDirty_ = true;
+    }
+    cancelScheduled(*b, nullptr);
+    stopRoutines(*b, nullptr);
+  }
+}
+
+void Engine::compactBehaviours() {
+  std::erase(behaviours_, nullptr);
+  behavioursDirty_ = false;
+}
+
+// ---- objects --------------------------------------------------------------------------------
+
+Object* Engine::createObject(const std::string& name, Object* parent) {
+  auto obj = std::make_unique<Object>(name);
+  Object* raw = obj.get();
+  if (parent)
+    raw->attach(std::move(obj), parent, parent->scene_);
+  else
+    raw->attach(std::move(obj), nullptr, active_.get());
+  if (parent ? parent->activeInHierarchy_ : active_->live_) activate(*raw);
+  return raw;
+}
+
+namespace {
+std::unique_ptr<Object> copyTree(const Object& src, std::unordered_map<const Instance*, Instance*>& map) {
+  auto dst = std::make_unique<Object>(src.name());
+  dst->setTag(src.tag());
+  dst->setLayer(src.layer());
+  if (!src.activeSelf()) dst->setActive(false);
+  Transform* t = dst->transform();
+  t->setLocalPosition(src.transform()->localPosition());
+  t->setLocalRotation(src.transform()->localRotation());
+  t->setLocalScale(src.transform()->localScale());
+  map[&src] = dst.get();
+  map[src.transform()] = t;
+  return dst;
+}
+}  // namespace
+
+Object* Engine::instantiate(const Object& original, Object* parent) {
+  // Copy the tree detached (no callbacks), remap references inside it, then attach.
+  std::unordered_map<const Instance*, Instance*> map;
+  std::vector<std::pair<const Object*, Object*>> pairs;
+  std::function<std::unique_ptr<Object>(const Object&)> build = [&](const Object& src) {
+    auto dst = copyTree(src, map);
+    pairs.emplace_back(&src, dst.get());
+    for (std::size_t i = 0; i < src.childCount(); ++i) {
+      auto child = build(*src.child(i));
+      Object* raw = child.get();
+      raw->parent_ = dst.get();
+      dst->children_.push_back(std::move(child));
+    }
+    return dst;
+  };
+  auto root = build(original);
+  std::vector<std::pair<const Component*, Component*>> compPairs;
+  for (auto& [src, dst] : pairs) {
+    for (auto& c : src->components_) {
+      if (c.get() == src->transform() || c->destroyed_ || !c->class_->create) continue;
+      auto copy = c->class_->create();
+      copy->object_ = dst;
+      copy->class_ = c->class_;
+      for (const FieldInfo* f : c->class_->allFields()) f->copy(*copy, *c);
+      if (auto* sb = dynamic_cast<const Behaviour*>(c.get()))
+        static_cast<Behaviour*>(copy.get())->enabled_ = sb->enabled_;
+      map[c.get()] = copy.get();
+      compPairs.emplace_back(c.get(), copy.get());
+      dst->components_.push_back(std::move(copy));
+    }
+  }
+  Remap remap{[&map](Instance* i) -> Instance* {
+    auto it = map.find(i);
+    return it == map.end() ? nullptr : it->second;
+  }};
+  for (auto& [src, dst] : compPairs)
+    for (const FieldInfo* f : dst->class_->allFields()) f->remap(*dst, remap);
+
+  Object* raw = root.get();
+  Scene* scene = parent ? parent->scene_ : active_.get();
+  raw->attach(std::move(root), parent, scene);
+  if (raw->activeSelf_ && (parent ? parent->activeInHierarchy_ : scene->live_)) activate(*raw);
+  return raw;
+}
+
+Object* Engine::instantiate(const Object& original, const Vec3& position, const Quat& rotation,
+                            Object* parent) {
+  Object* o = instantiate(original, parent);
+  o->transform()->setPosition(position);
+  o->transform()->setRotation(rotation);
+  return o;
+}
+
+void Engine::markSurvivesLoads(Object* object) {
+  if (!object) return;
+  Object* root = object;
+  while (root->parent_) root = root->parent_;
+  root->survivesLoads_ = true;
+  if (root->scene_ == persistent_.get()) return;
+  auto self = root->detach();
+  root->attach(std::move(self), nullptr, persistent_.get());
+}
+
+namespace {
+Object* findIn(const std::vector<std::unique_ptr<Object>>& list, const std::string& name) {
+  for (auto& o : list) {
+    if (!o->activeInHierarchy()) continue;
+    if (o->name() == name) return o.get();
+    std::vector<std::unique_ptr<Object>> const* kids = nullptr;
+    (void)kids;
+  }
+  return nullptr;
+}
+Object* findDeep(Object& o, const std::string& name) {
+  if (!o.activeInHierarchy()) return nullptr;
+  if (o.name() == name) return &o;
+  for (std::size_t i = 0; i < o.childCount(); ++i)
+    if (Object* f = findDeep(*o.child(i), name)) return f;
+  return nullptr;
+}
+Object* findTagDeep(Object& o, const std::string& tag) {
+  if (!o.activeInHierarchy()) return nullptr;
+  if (o.tag() == tag) return &o;
+  for (std::size_t i = 0; i < o.childCount(); ++i)
+    if (Object* f = findTagDeep(*o.child(i), tag)) return f;
+  return nullptr;
+}
+void findAllTagDeep(Object& o, const std::string& tag, std::vector<Object*>& out) {
+  if (!o.activeInHierarchy()) return;
+  if (o.tag() == tag) out.push_back(&o);
+  for (std::size_t i = 0; i < o.childCount(); ++i) findAllTagDeep(*o.child(i), tag, out);
+}
+}  // namespace
+
+Object* Engine::find(const std::string& nameOrPath) const {
+  (void)findIn;
+  auto slash = nameOrPath.find('/');
+  for (Scene* s : {active_.get(), persistent_.get()}) {
+    for (auto& r : s->roots_) {
+      if (slash != std::string::npos) {
+        if (r->name() != nameOrPath.substr(0, slash) || !r->activeInHierarchy()) continue;
+        Object* o = r->findChild(nameOrPath.substr(slash + 1));
+        if (o && o->activeInHierarchy()) return o;
+      } else if (Object* o = findDeep(*r, nameOrPath)) {
+        return o;
+      }
+    }
+  }
+  return nullptr;
+}
+
+Object* Engine::findWithTag(const std::string& tag) const {
+  for (Scene* s : {active_.get(), persistent_.get()})
+    for (auto& r : s->roots_)
+      if (Object* o = findTagDeep(*r, tag)) return o;
+  return nullptr;
+}
+
+std::vector<Object*> Engine::findAllWithTag(const std::string& tag) const {
+  std::vector<Object*> out;
+  for (Scene* s : {active_.get(), persistent_.get()})
+    for (auto& r : s->roots_) findAllTagDeep(*r, tag, out);
+  return out;
+}
+
+Component* Engine::findComponent(const ClassInfo& cls, bool includeInactive) const {
+  std::function<Component*(Object&)> walk = [&](Object& o) -> Component* {
+    if (!includeInactive && !o.activeInHierarchy()) return nullptr;
+    if (Component* c = o.getComponent(cls)) return c;
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+      if (Component* c = walk(*o.child(i))) return c;
+    return nullptr;
+  };
+  for (Scene* s : {active_.get(), persistent_.get()})
+    for (auto& r : s->roots_)
+      if (Component* c = walk(*r)) return c;
+  return nullptr;
+}
+
+// ---- scenes ---------------------------------------------------------------------------------
+
+void Engine::switchScene(std::unique_ptr<Scene> next) {
+  Scene& old = *active_;
+  for (auto* s : services_) s->sceneUnloading(old);
+  // Unload: disable and destroy callbacks for every root, in order.
+  while (!old.roots_.empty()) destroyNow(old.roots_.front().get());
+  flushDestroys();
+  active_ = std::move(next);
+  active_->live_ = true;
+  std::vector<Ref<Object>> roots;
+  for (auto& r : active_->roots_) roots.emplace_back(r.get());
+  for (auto& ref : roots)
+    if (Object* r = ref.get(); r && r->activeSelf_ && !r->activeInHierarchy_) activate(*r);
+  for (auto* s : services_) s->sceneLoaded(*active_);
+}
+
+void Engine::addService(EngineService* service) {
+  if (std::find(services_.begin(), services_.end(), service) == services_.end())
+    services_.push_back(service);
+}
+
+void Engine::removeService(EngineService* service) { std::erase(services_, service); }
+
+void Engine::reset() {
+  pendingObjectDestroys_.clear();
+  pendingComponentDestroys_.clear();
+  for (Scene* s : {active_.get(), persistent_.get()})
+    while (!s->roots_.empty()) destroyNow(s->roots_.front().get());
+  flushDestroys();
+  for (auto& r : routines_)
+    if (r->handle) r->handle.destroy();
+  routines_.clear();
+  scheduled_.clear();
+  startQueue_.clear();
+  behaviours_.clear();
+  behavioursDirty_ = false;
+  active_ = std::make_unique<Scene>("", -1);
+  active_->live_ = true;
+  time_ = TimeState{};
+  quitRequested_ = false;
+  Registry::get().resetStatics();
+  for (auto* s : services_) s->reset();
+}
+
+}  // namespace aero

@@ -1,0 +1,58 @@
+#include "platform/core/instance.h"
+
+#include <vector>
+
+namespace aero {
+namespace {
+struct Slot {
+  Instance* target = nullptr;
+  std::uint32_t generation = 0;
+};
+
+// Slot 0 stays empty so that a zeroed handle is the null handle.
+std::vector<Slot>& slots() {
+  static std::vector<Slot> table(1);
+  return table;
+}
+std::vector<std::uint32_t>& freeSlots() {
+  static std::vector<std::uint32_t> list;
+  return list;
+}
+std::size_t g_live = 0;
+}  // namespace
+
+Instance::Instance() {
+  auto& table = slots();
+  auto& free = freeSlots();
+  if (!free.empty()) {
+    slot_ = free.back();
+    free.pop_back();
+  } else {
+    slot_ = static_cast<std::uint32_t>(table.size());
+    table.push_back({});
+  }
+  Slot& s = table[slot_];
+  s.target = this;
+  generation_ = ++s.generation;
+  ++g_live;
+}
+
+Instance::~Instance() {
+  Slot& s = slots()[slot_];
+  s.target = nullptr;
+  ++s.generation;  // every outstanding handle now misses
+  freeSlots().push_back(slot_);
+  --g_live;
+}
+
+namespace detail {
+Instance* resolveSlot(std::uint32_t slot, std::uint32_t generation) {
+  auto& table = slots();
+  if (slot >= table.size()) return nullptr;
+  const Slot& s = table[slot];
+  return s.generation == generation ? s.target : nullptr;
+}
+std::size_t liveInstances() { return g_live; }
+}  // namespace detail
+
+}  // namespace aero

@@ -1,0 +1,315 @@
+#pragma once
+// Scene objects, components, transforms and behaviours.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/instance.h"
+#include "platform/core/math.h"
+#include "platform/core/registry.h"
+#include "platform/core/routine.h"
+#include "platform/core/value.h"
+
+namespace aero {
+
+class Object;
+class Scene;
+class Transform;
+struct Collision;
+class Collider;
+struct Collision2D;
+class Collider2D;
+
+class Component : public Instance {
+ public:
+  ~Component() override;
+
+  Object* object() const { return object_; }
+  Transform* transform() const;
+  const ClassInfo& classInfo() const { return *class_; }
+  const std::string& className() const;
+
+  template <class T>
+  T* getComponent() const;
+
+  // Creation: once, the first time the object is active in the hierarchy.
+  virtual void awake() {}
+  // Destruction (scene unload included), after any disable.
+  virtual void onDestroy() {}
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class Object;
+  friend class Engine;
+  Object* object_ = nullptr;
+  const ClassInfo* class_ = nullptr;
+  bool awoken_ = false;
+  bool destroyed_ = false;  // destroy requested or done
+};
+
+// A component with an enabled flag and the frame callbacks.
+class Behaviour : public Component {
+ public:
+  ~Behaviour() override;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool value);
+  // Enabled and its object active in the hierarchy: it receives callbacks.
+  bool isActiveAndEnabled() const { return live_; }
+
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixedUpdate() {}
+  virtual void lateUpdate() {}
+
+  virtual void onCollisionEnter(const Collision&) {}
+  virtual void onCollisionStay(const Collision&) {}
+  virtual void onCollisionExit(const Collision&) {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter2D(const Collision2D&) {}
+  virtual void onCollisionExit2D(const Collision2D&) {}
+  virtual void onTriggerEnter2D(Collider2D&) {}
+  virtual void onTriggerStay2D(Collider2D&) {}
+  virtual void onTriggerExit2D(Collider2D&) {}
+
+  // Scheduled calls of this class's own parameterless methods, by registered name, in
+  // seconds of game time. They go on while this behaviour is disabled or hidden and end
+  // when it is destroyed or cancelled.
+  void invoke(const std::string& method, double delay);
+  void invokeRepeating(const std::string& method, double delay, double rate);
+  void cancelInvoke();
+  void cancelInvoke(const std::string& method);
+  bool isInvoking(const std::string& method) const;
+
+  // Timed routines; they end when this behaviour is disabled or destroyed or its object is
+  // deactivated. Starting one while not active and enabled is refused with a logged error.
+  void startRoutine(Routine routine, const std::string& name = {});
+  void startRoutine(const std::string& name);
+  void stopRoutine(const std::string& name);
+  void stopAllRoutines();
+
+ private:
+  friend class Object;
+  friend class Engine;
+  bool enabled_ = true;
+  bool live_ = false;     // onEnable delivered, onDisable not yet
+  bool started_ = false;  // start() delivered
+  bool startQueued_ = false;
+};
+
+class Object : public Instance {
+ public:
+  explicit Object(std::string name = "Object");
+  ~Object() override;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  // Tags come from the project's tag list; an unknown tag is a logged error and ignored.
+  void setTag(const std::string& tag);
+  bool compareTag(const std::string& tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void setLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Runs creation, enable and disable callbacks for the subtree as its activity changes.
+  void setActive(bool active);
+
+  Transform* transform() const { return transform_; }
+  Object* parent() const { return parent_; }
+  Scene* scene() const { return scene_; }
+  std::size_t childCount() const { return children_.size(); }
+  Object* child(std::size_t index) const;
+  // The child (or descendant, with "a/b") by name, inactive ones included.
+  Object* findChild(const std::string& path) const;
+  // Moves this object under `parent` (nullptr: a root of its scene), as the last child.
+  void setParent(Object* parent, bool keepWorldPosition = true);
+  int siblingIndex() const;
+  void setSiblingIndex(int index);
+  // "Root/Child/Grandchild".
+  std::string path() const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  Component* addComponent(const ClassInfo& cls);
+  template <class T>
+  T* addComponent() {
+    return static_cast<T*>(addComponent(*ClassOf<T>::info));
+  }
+  template <class T>
+  T* getComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    return nullptr;
+  }
+  Component* getComponent(const ClassInfo& cls) const;
+  template <class T>
+  std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    return out;
+  }
+  // Depth first, this object first; inactive objects only when asked.
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = getComponent<T>()) return t;
+    for (auto& ch : children_)
+      if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    collectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* getComponentInParent() const {
+    for (const Object* o = this; o; o = o->parent_)
+      if (o->activeInHierarchy_)
+        if (auto* t = o->getComponent<T>()) return t;
+    return nullptr;
+  }
+
+  // Named messages: every component of this object (send) or of the active subtree
+  // (broadcast) whose class has the method. Objects inactive in the hierarchy are skipped.
+  // With requireReceiver, finding no receiver is a logged error.
+  void sendMessage(const std::string& method, const Value& arg = {}, bool requireReceiver = false);
+  void broadcastMessage(const std::string& method, const Value& arg = {},
+                        bool requireReceiver = false);
+
+  bool survivesLoads() const { return survivesLoads_; }
+  bool destroyRequested() const { return destroyRequested_; }
+
+ private:
+  friend class Engine;
+  friend class Scene;
+  template <class T>
+  void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto* t : getComponents<T>()) out.push_back(t);
+    for (auto& ch : children_) ch->collectInChildren<T>(out, includeInactive);
+  }
+  int deliverMessage(const std::string& method, const Value& arg, bool broadcast);
+  std::unique_ptr<Object> detach();
+  void attach(std::unique_ptr<Object> self, Object* parent, Scene* scene, int index = -1);
+  void setSceneRecursive(Scene* scene);
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;  // false until placed in a live scene
+  bool survivesLoads_ = false;
+  bool destroyRequested_ = false;
+  Object* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  Transform* transform_ = nullptr;
+  std::vector<std::unique_ptr<Object>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+class Transform : public Component {
+ public:
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  Vec3 localEulerAngles() const { return math::eulerAngles(localRotation_); }
+  void setLocalPosition(const Vec3& p) { localPosition_ = p; touch(); }
+  void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); touch(); }
+  void setLocalEulerAngles(const Vec3& e) { setLocalRotation(math::euler(e)); }
+  void setLocalScale(const Vec3& s) { localScale_ = s; touch(); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 eulerAngles() const { return math::eulerAngles(rotation()); }
+  Vec3 lossyScale() const;
+  void setPosition(const Vec3& p);
+  void setRotation(const Quat& q);
+  void setEulerAngles(const Vec3& e) { setRotation(math::euler(e)); }
+
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+
+  // Moves in world space (or along its own axes when `local`).
+  void translate(const Vec3& delta, bool local = true);
+  // Turns by Euler degrees about its own axes (or the world's).
+  void rotate(const Vec3& eulerDegrees, bool local = true);
+  void rotateAround(const Vec3& point, const Vec3& axis, float degrees);
+  void lookAt(const Vec3& target, const Vec3& worldUp = Vec3(0, 1, 0));
+
+  Mat4 localToWorld() const;
+  Vec3 transformPoint(const Vec3& p) const;
+  Vec3 inverseTransformPoint(const Vec3& p) const;
+  Vec3 transformDirection(const Vec3& d) const;
+  Vec3 inverseTransformDirection(const Vec3& d) const;
+
+  Transform* parent() const;
+  std::size_t childCount() const;
+  Transform* child(std::size_t index) const;
+  Transform* find(const std::string& path) const;
+
+  // Bumped on every write by code; physics uses it to move bodies before a step.
+  std::uint64_t version() const { return version_; }
+  static std::uint64_t globalVersion();
+
+ private:
+  void touch();
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+  std::uint64_t version_ = 0;
+};
+
+template <class T>
+T* Component::getComponent() const {
+  return object_ ? object_->getComponent<T>() : nullptr;
+}
+
+// The JSON form of references: object paths in scene data.
+template <>
+struct FieldTraits<Ref<Object>> {
+  static FieldType type() { return {FieldKind::ObjectRef, {}, {}}; }
+  static void read(Ref<Object>& v, const Json& j, LoadContext& ctx);
+  static Json write(const Ref<Object>& v) { return refToJson(v.get()); }
+};
+
+template <class T>
+struct RefRemap<Ref<T>> {
+  static void apply(Ref<T>& r, const Remap& m) {
+    if (T* t = r.get())
+      if (Instance* copy = m.lookup(t)) r = static_cast<T*>(copy);
+  }
+};
+
+namespace detail {
+Component* readComponentRef(const Json& j, LoadContext& ctx, const ClassInfo* cls,
+                            const char* className);
+}
+
+template <class T>
+  requires std::is_base_of_v<Component, T>
+struct FieldTraits<Ref<T>> {
+  static FieldType type() { return {FieldKind::ComponentRef, typeName(), {}}; }
+  static std::string typeName() {
+    return ClassOf<T>::info ? ClassOf<T>::info->name : std::string("?");
+  }
+  static void read(Ref<T>& v, const Json& j, LoadContext& ctx) {
+    v = static_cast<T*>(detail::readComponentRef(j, ctx, ClassOf<T>::info, nullptr));
+  }
+  static Json write(const Ref<T>& v) {
+    return refToJson(v.get() ? v.get()->object() : nullptr);
+  }
+};
+
+}  // namespace aero
