@@ -1,0 +1,50 @@
+#pragma once
+// Named assets (audio clips, meshes, materials, textures, animation clips...). Each kind
+// registers how to tell whether a name exists, so scene data that names a missing asset
+// fails at load time. Components hold AssetRef<T>; T provides
+//   static constexpr const char* kAssetKind = "AudioClip";
+//   static T* findAsset(const std::string& name);   // nullptr when unknown
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/registry.h"
+
+namespace aero {
+
+void registerAssetKind(const std::string& kind, std::function<bool(const std::string&)> exists);
+bool assetKindKnown(const std::string& kind);
+bool assetExists(const std::string& kind, const std::string& name);
+
+// The folder holding scenes/ and assets/ (the source tree by default).
+const std::filesystem::path& dataDir();
+void setDataDir(const std::filesystem::path& dir);
+
+template <class T>
+struct AssetRef {
+  std::string name;  // empty: unset
+  T* get() const { return name.empty() ? nullptr : T::findAsset(name); }
+  T* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+};
+
+template <class T>
+struct FieldTraits<AssetRef<T>> {
+  static FieldType type() { return {FieldKind::AssetRef, T::kAssetKind, {}}; }
+  static void read(AssetRef<T>& v, const Json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+      v.name.clear();
+      return;
+    }
+    if (!j.is_string()) throw FieldError(std::string("expected a ") + T::kAssetKind + " name, got " + j.dump());
+    std::string name = j.get<std::string>();
+    if (!ctx.assetExists(T::kAssetKind, name))
+      throw FieldError(std::string("unknown ") + T::kAssetKind + " \"" + name + "\"");
+    v.name = std::move(name);
+  }
+  static Json write(const AssetRef<T>& v) { return v.name.empty() ? Json(nullptr) : Json(v.name); }
+};
+
+}  // namespace aero
