@@ -1,0 +1,379 @@
+#include "platform/prefs/prefs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "platform/core/log.h"
+
+namespace aero {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kFormat = 1;
+// Real seconds an unsaved change may wait. Changes are dated by the start of their frame, so
+// each reaches the disk within a second even across a long frame.
+constexpr double kMaxUnsavedAge = 0.5;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string errnoText() { return std::strerror(errno); }
+
+bool readAll(const fs::path& file, std::string& text, std::string& problem) {
+  FilePtr in(std::fopen(file.c_str(), "rb"));
+  if (!in) {
+    problem = "cannot open it: " + errnoText();
+    return false;
+  }
+  char buffer[1 << 16];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) text.append(buffer, n);
+  if (std::ferror(in.get())) {
+    problem = "cannot read it: " + errnoText();
+    return false;
+  }
+  return true;
+}
+
+bool toInt(const json& value, int& out) {
+  if (value.is_number_unsigned()) {
+    const auto u = value.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(INT_MAX)) return false;
+    out = static_cast<int>(u);
+    return true;
+  }
+  if (!value.is_number_integer()) return false;
+  const auto s = value.get<std::int64_t>();
+  if (s < INT_MIN || s > INT_MAX) return false;
+  out = static_cast<int>(s);
+  return true;
+}
+
+// Returns what is wrong with the text, or "" when it parsed into ints and strings.
+std::string parse(const std::string& text, std::map<std::string, int>& ints,
+                  std::map<std::string, std::string>& strings) {
+  const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) return text.empty() ? "it is empty" : "it is not valid JSON";
+  if (!doc.is_object()) return "it is not a JSON object";
+  const auto format = doc.find("format");
+  if (format == doc.end() || !format->is_number_integer() || *format != kFormat) {
+    return "its \"format\" is not " + std::to_string(kFormat);
+  }
+  if (const auto section = doc.find("ints"); section != doc.end()) {
+    if (!section->is_object()) return "its \"ints\" is not an object";
+    for (const auto& [key, value] : section->items()) {
+      int n = 0;
+      if (!toInt(value, n)) return "an entry of \"ints\" is not a 32-bit integer";
+      ints[key] = n;
+    }
+  }
+  if (const auto section = doc.find("strings"); section != doc.end()) {
+    if (!section->is_object()) return "its \"strings\" is not an object";
+    for (const auto& [key, value] : section->items()) {
+      if (!value.is_string()) return "an entry of \"strings\" is not a text";
+      if (ints.count(key)) return "a key is both an integer and a text";
+      strings[key] = value.get<std::string>();
+    }
+  }
+  return "";
+}
+
+std::string serialize(const std::map<std::string, int>& ints,
+                      const std::map<std::string, std::string>& strings) {
+  const json doc = {{"format", kFormat}, {"ints", ints}, {"strings", strings}};
+  // Texts that are not UTF-8 cannot be JSON; storing U+FFFD beats losing the whole file.
+  return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+// Moves a damaged file to a fresh "<name>.damaged-<stamp>[-N]" beside it, never replacing
+// anything already there. Returns the new path, or nullopt with the reason.
+std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  for (int n = 1; n <= 1000; ++n) {
+    fs::path dest = file;
+    dest += ".damaged-";
+    dest += stamp;
+    if (n > 1) dest += "-" + std::to_string(n);
+    if (renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, dest.c_str(), RENAME_NOREPLACE) == 0) {
+      return dest;
+    }
+    if (errno == EEXIST) continue;
+    if (errno == EINVAL || errno == ENOSYS) {
+      // A file system without no-replace renames: check first, accepting the small race.
+      std::error_code ec;
+      if (fs::exists(fs::symlink_status(dest, ec))) continue;
+      if (std::rename(file.c_str(), dest.c_str()) == 0) return dest;
+    }
+    error = errnoText();
+    return std::nullopt;
+  }
+  error = "no free name";
+  return std::nullopt;
+}
+
+}  // namespace
+
+Prefs& Prefs::global() {
+  static Prefs store;
+  return store;
+}
+
+void Prefs::open(const std::filesystem::path& file) {
+  if (writable_ && changed_) write();
+  path_ = file;
+  writable_ = true;
+  ints_.clear();
+  strings_.clear();
+  changed_ = false;
+  changedSince_.reset();
+  savePending_ = false;
+  lastWriteError_.clear();
+  load();
+}
+
+void Prefs::load() {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path_, ec);
+  if (status.type() == fs::file_type::not_found) {
+    logInfo("prefs: no settings file at " + path_.string() + ", starting as a first run");
+    return;
+  }
+  std::string problem;
+  std::string text;
+  std::map<std::string, int> ints;
+  std::map<std::string, std::string> strings;
+  if (ec) {
+    problem = "cannot inspect it: " + ec.message();
+  } else if (!fs::is_regular_file(status)) {
+    problem = "it is not a regular file";
+  } else if (readAll(path_, text, problem)) {
+    problem = parse(text, ints, strings);
+  }
+  if (problem.empty()) {
+    ints_ = std::move(ints);
+    strings_ = std::move(strings);
+    return;
+  }
+
+  std::string error;
+  if (const auto dest = moveAside(path_, error)) {
+    logError("prefs: settings file " + path_.string() + " is damaged (" + problem +
+             "); moved it to " + dest->string() + " and starting with empty settings");
+    return;
+  }
+  // Saving now would overwrite the only copy of the player's data.
+  writable_ = false;
+  logError("prefs: settings file " + path_.string() + " is damaged (" + problem +
+           ") and could not be moved aside (" + error +
+           "); starting with empty settings and saving nothing this run");
+}
+
+const std::filesystem::path& Prefs::path() const { return path_; }
+
+int Prefs::getInt(const std::string& key) const {
+  const auto it = ints_.find(key);
+  return it == ints_.end() ? 0 : it->second;
+}
+
+std::string Prefs::getString(const std::string& key) const {
+  const auto it = strings_.find(key);
+  return it == strings_.end() ? std::string() : it->second;
+}
+
+void Prefs::setInt(const std::string& key, int value) {
+  // A text under this key is dropped, so the integer is then a fresh insert.
+  strings_.erase(key);
+  const auto [it, inserted] = ints_.try_emplace(key, value);
+  if (!inserted && it->second == value) return;
+  it->second = value;
+  markChanged();
+}
+
+void Prefs::setString(const std::string& key, const std::string& value) {
+  ints_.erase(key);
+  const auto [it, inserted] = strings_.try_emplace(key, value);
+  if (!inserted && it->second == value) return;
+  it->second = value;
+  markChanged();
+}
+
+bool Prefs::hasKey(const std::string& key) const {
+  return ints_.count(key) > 0 || strings_.count(key) > 0;
+}
+
+void Prefs::deleteAll() {
+  // Some menus delete every frame; an empty store must stay unchanged so nothing is written.
+  if (ints_.empty() && strings_.empty()) return;
+  ints_.clear();
+  strings_.clear();
+  markChanged();
+}
+
+void Prefs::save() { requestWrite(); }
+
+void Prefs::beginFrame() {
+  inFrame_ = true;
+  wroteThisFrame_ = false;
+}
+
+void Prefs::endFrame(double realTimeSeconds) {
+  lastFrameEnd_ = realTimeSeconds;
+  if (changed_ && (!changedSince_ || *changedSince_ > realTimeSeconds)) {
+    changedSince_ = realTimeSeconds;
+  }
+  if (changed_ && writable_ && !wroteThisFrame_ &&
+      (savePending_ || realTimeSeconds - *changedSince_ >= kMaxUnsavedAge)) {
+    write();
+  }
+  inFrame_ = false;
+  wroteThisFrame_ = false;
+}
+
+void Prefs::flush() { requestWrite(); }
+
+bool Prefs::hasUnsavedChanges() const { return changed_; }
+
+std::size_t Prefs::writeCount() const { return writeCount_; }
+
+const std::map<std::string, int>& Prefs::ints() const { return ints_; }
+
+const std::map<std::string, std::string>& Prefs::strings() const { return strings_; }
+
+void Prefs::setWriteHook(std::function<void(WriteStage)> hook) { hook_ = std::move(hook); }
+
+void Prefs::reset() {
+  path_.clear();
+  writable_ = false;
+  ints_.clear();
+  strings_.clear();
+  changed_ = false;
+  changedSince_.reset();
+  savePending_ = false;
+  inFrame_ = false;
+  wroteThisFrame_ = false;
+  lastFrameEnd_.reset();
+  lastWriteError_.clear();
+  writeCount_ = 0;
+  hook_ = nullptr;
+}
+
+void Prefs::markChanged() {
+  if (changed_) return;
+  changed_ = true;
+  changedSince_ = lastFrameEnd_;
+}
+
+void Prefs::requestWrite() {
+  if (!changed_ || !writable_) return;
+  if (inFrame_ && wroteThisFrame_) {
+    savePending_ = true;
+    return;
+  }
+  write();
+}
+
+void Prefs::write() {
+  if (inFrame_) wroteThisFrame_ = true;
+  savePending_ = false;
+  std::string error;
+  bool ok = false;
+  try {
+    ok = writeFile(error);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (ok) {
+    ++writeCount_;
+    changed_ = false;
+    changedSince_.reset();
+    if (!lastWriteError_.empty()) logInfo("prefs: writing " + path_.string() + " works again");
+    lastWriteError_.clear();
+    return;
+  }
+  // A failing disk would otherwise log the same line every half second.
+  if (error != lastWriteError_) {
+    logError("prefs: could not write " + path_.string() + " (" + error +
+             "); the changes stay in memory and will be retried");
+  }
+  lastWriteError_ = error;
+  changedSince_ = lastFrameEnd_;
+}
+
+bool Prefs::writeFile(std::string& error) {
+  const auto stage = [this](WriteStage s) {
+    if (hook_) hook_(s);
+  };
+  const std::string text = serialize(ints_, strings_);
+  fs::path folder = path_.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    error = "cannot create the folder " + folder.string() + ": " + ec.message();
+    return false;
+  }
+
+  // Same folder as the real file, so the rename is atomic.
+  fs::path temp = path_;
+  temp += ".tmp";
+  FilePtr out(std::fopen(temp.c_str(), "wb"));
+  if (!out) {
+    error = "cannot create " + temp.string() + ": " + errnoText();
+    return false;
+  }
+  const auto fail = [&](const std::string& what) {
+    error = what + " " + temp.string() + ": " + errnoText();
+    out.reset();
+    std::remove(temp.c_str());
+    return false;
+  };
+  stage(WriteStage::TempOpened);
+  const std::size_t half = text.size() / 2;
+  // Flushing the first half lets a test kill the process with a truly partial file on disk.
+  if (std::fwrite(text.data(), 1, half, out.get()) != half || std::fflush(out.get()) != 0) {
+    return fail("cannot write");
+  }
+  stage(WriteStage::HalfWritten);
+  const std::size_t rest = text.size() - half;
+  if (std::fwrite(text.data() + half, 1, rest, out.get()) != rest || std::fflush(out.get()) != 0) {
+    return fail("cannot write");
+  }
+  stage(WriteStage::Written);
+  if (fsync(fileno(out.get())) != 0) return fail("cannot sync");
+  stage(WriteStage::Synced);
+  if (std::fclose(out.release()) != 0) return fail("cannot close");
+  if (std::rename(temp.c_str(), path_.c_str()) != 0) {
+    error = "cannot rename " + temp.string() + " over it: " + errnoText();
+    std::remove(temp.c_str());
+    return false;
+  }
+  stage(WriteStage::Renamed);
+
+  // The rename itself is only durable once the folder is synced.
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0 || fsync(dir) != 0) {
+    logWarning("prefs: could not sync the folder " + folder.string() + ": " + errnoText());
+  }
+  if (dir >= 0) ::close(dir);
+  return true;
+}
+
+}  // namespace aero

@@ -1,0 +1,91 @@
+#pragma once
+// The settings store: typed integer and text entries kept in memory and mirrored to one JSON
+// file. Reads and writes act on memory at once; the file is rewritten atomically on an explicit
+// save, on flush, and within a second of any change, never more than once per frame.
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace aero {
+
+class Prefs {
+public:
+  Prefs() = default;
+  Prefs(const Prefs&) = delete;
+  Prefs& operator=(const Prefs&) = delete;
+
+  // The process-wide store that the game uses.
+  static Prefs& global();
+
+  // Binds the store to a file and replaces the contents with the file's. A missing file is a
+  // first run (empty store). A damaged or unreadable file is moved aside to a new unique name
+  // beside it, logged as one error naming both paths, and the store starts empty. Changes still
+  // unsaved for a previously bound file are written to that file first. Never throws.
+  void open(const std::filesystem::path& file);
+  // The bound file; empty when unbound.
+  const std::filesystem::path& path() const;
+
+  int getInt(const std::string& key) const;             // 0 when absent or a text
+  std::string getString(const std::string& key) const;  // "" when absent or an integer
+  // A key holds one type: writing the other type replaces it.
+  void setInt(const std::string& key, int value);
+  void setString(const std::string& key, const std::string& value);
+  bool hasKey(const std::string& key) const;  // either type
+  void deleteAll();
+
+  // Writes now when there are unsaved changes. A frame writes at most once, so a save in a frame
+  // that has already written is carried out by the next endFrame allowed to write.
+  void save();
+
+  // Engine hooks, called once per frame around the frame's work.
+  void beginFrame();
+  // realTimeSeconds is the run's real (unscaled) time. Writes when there are unsaved changes, the
+  // frame has not written yet, and either a save is pending or the oldest unsaved change is
+  // 0.5 s old or more. A change is dated by the start of its frame (the previous endFrame's time).
+  void endFrame(double realTimeSeconds);
+  // Writes at once when there are unsaved changes (scene load, quit); inside a frame that has
+  // already written it becomes a pending save.
+  void flush();
+
+  bool hasUnsavedChanges() const;
+  std::size_t writeCount() const;  // files successfully written since construction or reset
+  const std::map<std::string, int>& ints() const;
+  const std::map<std::string, std::string>& strings() const;
+
+  // Test hook: called at each stage of a file write, so a test can kill the process there.
+  enum class WriteStage { TempOpened, HalfWritten, Written, Synced, Renamed };
+  void setWriteHook(std::function<void(WriteStage)> hook);
+
+  // For tests: forget everything, counters and hook included, and unbind (no write).
+  void reset();
+
+private:
+  void load();
+  void markChanged();
+  // Writes unless the frame has already written; otherwise leaves a pending save.
+  void requestWrite();
+  void write();
+  bool writeFile(std::string& error);
+
+  std::filesystem::path path_;
+  // False while unbound, or when a damaged file could not be moved aside: writing would destroy it.
+  bool writable_ = false;
+  std::map<std::string, int> ints_;
+  std::map<std::string, std::string> strings_;
+
+  bool changed_ = false;
+  std::optional<double> changedSince_;  // real time of the oldest unsaved change, once known
+  bool savePending_ = false;
+  bool inFrame_ = false;
+  bool wroteThisFrame_ = false;
+  std::optional<double> lastFrameEnd_;
+  std::string lastWriteError_;  // repeated identical failures are logged once
+  std::size_t writeCount_ = 0;
+  std::function<void(WriteStage)> hook_;
+};
+
+}  // namespace aero
