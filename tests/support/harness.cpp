@@ -1,14 +1,23 @@
 #include "support/harness.h"
 
+#include "platform/prefs/prefs.h"
+#include "platform/scene/scene_manager.h"
+
 namespace aero::test {
 
 void EngineTest::SetUp() {
   setLogVerbose(false);
+  SceneManager::get().reset();
   Engine::get().reset();
+  Prefs::global().reset();
   clearLoggedErrors();
 }
 
-void EngineTest::TearDown() { Engine::get().reset(); }
+void EngineTest::TearDown() {
+  SceneManager::get().reset();
+  Engine::get().reset();
+  Prefs::global().reset();
+}
 
 void EngineTest::step(int frames, double dt) {
   for (int i = 0; i < frames; ++i) Engine::get().frame(dt);

@@ -128,6 +128,7 @@ void Engine::frame(double realDelta) {
   if (endOfFrameHook) endOfFrameHook();
   flushDestroys();
   if (behavioursDirty_) compactBehaviours();
+  for (auto* s : services_) s->endFrame();
 }
 
 // ---- lifecycle ------------------------------------------------------------------------------

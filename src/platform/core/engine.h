@@ -30,7 +30,7 @@ class Scene {
   friend class Engine;
   std::string name_;
   int buildIndex_;
-  bool live_ = false;  // the engine's active or persistent scene
+  bool live_ = false;  // the engine's active or persistent scene; objects elsewhere stay dormant
   std::vector<std::unique_ptr<Object>> roots_;
 };
 
@@ -46,6 +46,7 @@ class EngineService {
   virtual void render() {}                     // phase 10
   virtual void sceneUnloading(Scene&) {}       // before a scene's objects are destroyed
   virtual void sceneLoaded(Scene&) {}          // after a scene became active
+  virtual void endFrame() {}                   // phase 11, after destroys and scene loads
   virtual void reset() {}                      // tests: back to a fresh state
 };
 

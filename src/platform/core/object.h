@@ -193,6 +193,7 @@ class Object : public Instance {
  private:
   friend class Engine;
   friend class Scene;
+  friend struct SceneLinker;
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
