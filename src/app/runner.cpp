@@ -1,4 +1,114 @@
 #include "app/runner.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "app/checker.h"
+#include "app/options.h"
+#include "app/report.h"
+#include "app/script.h"
+#include "app/window_loop.h"
+#include "platform/core/assets.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/scene/scene_manager.h"
+
 namespace aero::app {
-int run(int, char**) { return 0; }
+namespace {
+
+// The settings store's frame hooks: it writes at most once a frame, within a second of a change.
+class PrefsFrames : public EngineService {
+ public:
+  void beginFrame() override { Prefs::global().beginFrame(); }
+  void endFrame() override { Prefs::global().endFrame(Engine::get().time().realtime); }
+};
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  Options opt;
+  if (auto status = parseOptions(argc, argv, opt)) return *status;
+  if (!opt.dataDir.empty()) setDataDir(opt.dataDir);
+
+  if (opt.checkScenes) {
+    setLogVerbose(false);
+    auto faults = checkScenes(dataDir());
+    for (auto& f : faults) std::cout << f << "\n";
+    std::cout << (faults.empty() ? "scenes ok" : std::to_string(faults.size()) + " scene faults") << "\n";
+    return faults.empty() ? 0 : 1;
+  }
+
+  std::vector<WatchSpec> watches;
+  for (auto& w : opt.watch) {
+    WatchSpec spec;
+    std::string error;
+    if (!parseWatch(w, spec, error)) {
+      std::cerr << "aerodrome: " << error << "\n";
+      return 2;
+    }
+    watches.push_back(spec);
+  }
+
+  std::optional<std::vector<ScriptEvent>> script;
+  if (!opt.input.empty()) {
+    std::string error;
+    script = readScript(opt.input, error);
+    if (!script) {
+      std::cerr << "aerodrome: " << error << "\n";
+      return 2;
+    }
+  }
+  Recorder recorder;
+  if (!opt.record.empty() && !recorder.open(opt.record)) {
+    std::cerr << "aerodrome: cannot write the recording " << opt.record.string() << "\n";
+    return 2;
+  }
+
+  if (opt.report) setLogVerbose(false);
+  Prefs::global().open(opt.prefs.empty() ? defaultPrefsFile() : opt.prefs);
+  PrefsFrames prefsFrames;
+  Engine::get().addService(&prefsFrames);
+
+  SceneManager& sm = SceneManager::get();
+  if (!sm.loadProject(dataDir())) {
+    std::cerr << "aerodrome: cannot read the project's build list under " << dataDir().string() << "\n";
+    return 2;
+  }
+  if (!opt.scene.empty() && sm.buildIndexOf(opt.scene) < 0) {
+    std::cerr << "aerodrome: unknown scene \"" << opt.scene << "\"\n";
+    return 2;
+  }
+
+  RunSetup setup{opt, script ? std::move(*script) : std::vector<ScriptEvent>{}, &recorder};
+  int status = opt.headless ? runHeadless(setup) : runWindowed(setup);
+  if (status != 0) return status;
+
+  std::uint64_t frames = Engine::get().time().frameCount;
+  Prefs::global().flush();
+  recorder.close();
+  if (opt.report) std::cout << buildReport(frames, watches).dump(2) << std::endl;
+  Engine::get().removeService(&prefsFrames);
+  return 0;
 }
+
+bool startFirstScene(const Options& opt) {
+  SceneManager& sm = SceneManager::get();
+  return opt.scene.empty() ? sm.loadNow(0) : sm.loadNow(opt.scene);
+}
+
+int runHeadless(RunSetup& setup) {
+  if (!startFirstScene(setup.options)) return 2;
+  ScriptPlayer player(std::move(setup.script), setup.recorder);
+  const double dt = setup.options.dt.value_or(1.0 / 60.0);
+  for (std::uint64_t frame = 0;; ++frame) {
+    if (setup.options.frames && frame >= *setup.options.frames) break;
+    player.apply(frame);
+    Engine::get().frame(dt);
+    if (Engine::get().quitRequested()) break;
+  }
+  return 0;
+}
+
+}  // namespace aero::app
