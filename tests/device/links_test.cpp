@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTricky = "https://aerodrome.example/p?a=1&b=$(touch pwned);`id`|x>y'\"*";
+const std::string kTricky = "https://aerodrome.example/p?a=1&b=$(touch${IFS}pwned);`id`|x>y'\"*";
 
 class LinksTest : public EngineTest {
  protected:
@@ -63,6 +63,8 @@ TEST_F(LinksTest, RefusesAnythingElse) {
   // file: and javascript: are in the file too: the file's word does not make them openable.
   writeLinks(R"j({"moreGames": "https://aerodrome.example/more", "local": "file:///etc/passwd",
                  "script": "javascript:alert(1)"})j");
+  EXPECT_TRUE(device::link("moreGames").has_value());
+  EXPECT_EQ(loggedErrors().size(), 2u);  // the file's two bad entries
   const std::string refused[] = {
       "https://elsewhere.example/",         // not configured
       "https://aerodrome.example/more ",    // not exactly the configured text
