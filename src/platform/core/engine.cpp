@@ -160,7 +160,10 @@ void Engine::activate(Object& root) {
       if (!c || !o->activeInHierarchy_ || c->destroyed_) continue;
       if (!c->awoken_) {
         c->awoken_ = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.push_back(b);
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+          b->loopIndex_ = behaviours_.size();
+          behaviours_.push_back(b);
+        }
         c->awake();
       }
       if (auto* b = dynamic_cast<Behaviour*>(c); b && cref && b->enabled_ && !b->live_ &&
@@ -197,7 +200,10 @@ void Engine::componentAdded(Component& c) {
   Ref<Component> ref(&c);
   c.awoken_ = true;
   auto* b = dynamic_cast<Behaviour*>(&c);
-  if (b) behaviours_.push_back(b);
+  if (b) {
+    b->loopIndex_ = behaviours_.size();
+    behaviours_.push_back(b);
+  }
   c.awake();
   if (b && ref && b->enabled_ && !b->live_ && o->activeInHierarchy_) enable(*b);
 }
@@ -444,18 +450,19 @@ void Engine::destroyNow(Object* object) {
 
 void Engine::forgetComponent(Component& c) {
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-    auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-    if (it != behaviours_.end()) {
-      *it = nullptr;
+    if (b->loopIndex_ < behaviours_.size() && behaviours_[b->loopIndex_] == b) {
+      behaviours_[b->loopIndex_] = nullptr;
       behavioursDirty_ = true;
     }
-    cancelScheduled(*b, nullptr);
-    stopRoutines(*b, nullptr);
+    b->loopIndex_ = SIZE_MAX;
+    if (!scheduled_.empty()) cancelScheduled(*b, nullptr);
+    if (!routines_.empty()) stopRoutines(*b, nullptr);
   }
 }
 
 void Engine::compactBehaviours() {
   std::erase(behaviours_, nullptr);
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->loopIndex_ = i;
   behavioursDirty_ = false;
 }
 

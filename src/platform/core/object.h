@@ -102,6 +102,7 @@ class Behaviour : public Component {
   bool live_ = false;     // onEnable delivered, onDisable not yet
   bool started_ = false;  // start() delivered
   bool startQueued_ = false;
+  std::size_t loopIndex_ = SIZE_MAX;  // position in the engine's callback list
 };
 
 class Object : public Instance {
