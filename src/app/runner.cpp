@@ -9,7 +9,9 @@
 #include "app/report.h"
 #include "app/script.h"
 #include "app/window_loop.h"
+#include "platform/ads/ads.h"
 #include "platform/core/assets.h"
+#include "platform/device/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -67,8 +69,10 @@ int run(int argc, char** argv) {
   }
 
   if (opt.report) setLogVerbose(false);
+  device::setHeadless(opt.headless);
+  ads::configure(opt.ads);
   Prefs::global().open(opt.prefs.empty() ? defaultPrefsFile() : opt.prefs);
-  PrefsFrames prefsFrames;
+  static PrefsFrames prefsFrames;  // outlives every run: services are not owned by the engine
   Engine::get().addService(&prefsFrames);
 
   SceneManager& sm = SceneManager::get();
@@ -89,7 +93,6 @@ int run(int argc, char** argv) {
   Prefs::global().flush();
   recorder.close();
   if (opt.report) std::cout << buildReport(frames, watches).dump(2) << std::endl;
-  Engine::get().removeService(&prefsFrames);
   return 0;
 }
 

@@ -1,0 +1,250 @@
+// The runner's contract: a script in, a report out; recordings replay; bad input exits 2;
+// the scene checker names file, object path and fault.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/runner.h"
+#include "app/script.h"
+#include "platform/input/input.h"
+#include "platform/core/assets.h"
+#include "platform/prefs/prefs.h"
+#include "platform/scene/scene_manager.h"
+#include "support/harness.h"
+
+namespace aero::test {
+namespace {
+
+class Counter : public Behaviour {
+ public:
+  static int total;
+  int count = 0;
+  std::string last;
+  Ref<Object> pick;
+  void press() { ++count; ++total; }
+  void add(int n) { count += n; }
+  void name(const std::string& s) { last = s; }
+  void update() override {
+    if (Input::get().getKeyDown("Space")) count += 100;
+  }
+};
+int Counter::total = 0;
+
+}  // namespace
+}  // namespace aero::test
+using aero::test::Counter;
+AERO_REGISTER(Counter, Behaviour) {
+  c.field("count", &Counter::count);
+  c.field("last", &Counter::last);
+  c.field("pick", &Counter::pick);
+  c.method("press", &Counter::press);
+  c.method("add", &Counter::add);
+  c.method("name", &Counter::name);
+  c.statik("total", &Counter::total);
+}
+
+namespace aero::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class Runner : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    oldData_ = dataDir();
+    dir_ = fs::temp_directory_path() / ("aero-runner-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "scenes" / "templates");
+    write("scenes/build.json", R"({"scenes": ["Start", "Next"]})");
+    write("scenes/tags.json", R"({"tags": ["Untagged", "Player"]})");
+    write("scenes/Start.json", R"({"objects": [
+      {"name": "Logic", "components": [{"class": "Counter", "pick": "Canvas/Go"}]},
+      {"name": "Canvas", "components": [{"class": "Canvas"}, {"class": "RectTransform"}],
+       "children": [{"name": "Go", "components": [
+         {"class": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [200, 100]},
+         {"class": "Image"},
+         {"class": "Button", "onClick": [{"target": "Logic", "component": "Counter", "method": "press"}]}]}]}]})");
+    write("scenes/Next.json", R"({"objects": [{"name": "Other"}]})");
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    setDataDir(oldData_);
+    fs::remove_all(dir_);
+  }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(dir_ / rel) << text; }
+
+  // Runs the game in this process; returns the exit status and what it printed.
+  int run(std::vector<std::string> args, std::string& out) {
+    Engine::get().reset();
+    SceneManager::get().reset();
+    Prefs::global().reset();
+    clearLoggedErrors();
+    std::vector<std::string> full = {"aerodrome", "--headless", "--data", dir_.string(), "--prefs",
+                                     (dir_ / "prefs.json").string()};
+    full.insert(full.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : full) argv.push_back(a.data());
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    int status = app::run(static_cast<int>(argv.size()), argv.data());
+    out = ::testing::internal::GetCapturedStdout();
+    err = ::testing::internal::GetCapturedStderr();
+    return status;
+  }
+  json report(std::vector<std::string> args) {
+    std::string out;
+    args.push_back("--report");
+    int status = run(args, out);
+    EXPECT_EQ(status, 0) << err;
+    return json::parse(out);
+  }
+  fs::path dir_, oldData_;
+  std::string err;
+};
+
+TEST_F(Runner, ScriptInReportOut) {
+  write("in.txt",
+        "# a tap on the button, a call, keys and settings\n"
+        "0 prefs set ModeSelect 2\n"
+        "0 prefs set-text lastTime 01/02/2026 10:00:00\n"
+        "2 tap Canvas/Go\n"
+        "5 call Counter.add 10\n"
+        "6 call Counter.name hello world\n"
+        "7 key Space down\n"
+        "8 key Space up\n");
+  json r = report({"--frames", "12", "--dt", "0.05", "--input", (dir_ / "in.txt").string(), "--watch",
+                   "Counter.count", "--watch", "Counter::total", "--watch", "Counter.last", "--watch",
+                   "Counter.pick", "--watch", "Counter.enabled"});
+  EXPECT_EQ(r["scene"], "Start");
+  EXPECT_EQ(r["buildIndex"], 0);
+  EXPECT_EQ(r["frames"], 12);
+  EXPECT_NEAR(r["gameTime"].get<double>(), 0.6, 1e-5);
+  EXPECT_EQ(r["timeScale"], 1.0);
+  EXPECT_EQ(r["prefs"]["ints"]["ModeSelect"], 2);
+  EXPECT_EQ(r["prefs"]["strings"]["lastTime"], "01/02/2026 10:00:00");
+  EXPECT_EQ(r["watch"]["Counter.count"], 111);
+  EXPECT_EQ(r["watch"]["Counter::total"], 1);
+  EXPECT_EQ(r["watch"]["Counter.last"], "hello world");
+  EXPECT_EQ(r["watch"]["Counter.pick"], (json{{"name", "Go"}, {"active", true}}));
+  EXPECT_EQ(r["watch"]["Counter.enabled"], true);
+  EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
+  // The settings reached the file at exit.
+  Prefs check;
+  check.open(dir_ / "prefs.json");
+  EXPECT_EQ(check.getInt("ModeSelect"), 2);
+}
+
+TEST_F(Runner, ARecordingReplaysToTheSameState) {
+  write("in.txt", "1 down 0 640 360\n2 up 0\n4 call Counter.add 3\n6 key Space down\n7 key Space up\n");
+  json first = report({"--frames", "10", "--input", (dir_ / "in.txt").string(), "--record",
+                       (dir_ / "rec.txt").string(), "--watch", "Counter.count"});
+  json second = report({"--frames", "10", "--input", (dir_ / "rec.txt").string(), "--watch", "Counter.count"});
+  EXPECT_EQ(first["watch"]["Counter.count"], 104);
+  EXPECT_EQ(first["watch"], second["watch"]);
+  EXPECT_EQ(first["frames"], second["frames"]);
+}
+
+TEST_F(Runner, MissingTargetsAreReportedAsErrorsNotCrashes) {
+  write("in.txt", "1 tap Nowhere\n2 call Counter.explode\n3 call Nope.x\n4 call Counter.add many\n");
+  json r = report({"--frames", "5", "--input", (dir_ / "in.txt").string()});
+  EXPECT_EQ(r["errors"].size(), 4u) << r["errors"].dump();
+}
+
+TEST_F(Runner, BadArgumentsAndFilesExitWithTwo) {
+  write("bad.txt", "0 tap Canvas/Go\nseven up 0\n");
+  struct Row {
+    std::vector<std::string> args;
+    const char* message;
+  } rows[] = {
+      {{"--frames", "0"}, "frames"},
+      {{"--bogus"}, "bogus"},
+      {{"--input", (dir_ / "missing.txt").string()}, "missing.txt"},
+      {{"--input", (dir_ / "bad.txt").string()}, "bad.txt:2: expected a frame number"},
+      {{"--watch", "Nope.field"}, "unknown class Nope"},
+      {{"--watch", "Counter.speed"}, "Counter has no field speed"},
+      {{"--scene", "Elsewhere"}, "unknown scene"},
+      {{"--ads", "loud"}, "ads"},
+  };
+  for (auto& row : rows) {
+    std::string out;
+    EXPECT_EQ(run(row.args, out), 2) << row.message;
+    EXPECT_NE(err.find(row.message), std::string::npos) << "stderr: " << err;
+  }
+}
+
+TEST_F(Runner, ScriptLineFaultsAsATable) {
+  struct Row {
+    const char* line;
+    const char* message;
+  } rows[] = {
+      {"x tap A", "expected a frame number"},
+      {"-1 tap A", "expected a frame number"},
+      {"3", "missing action"},
+      {"3 jump", "unknown action \"jump\""},
+      {"3 tap", "tap needs"},
+      {"3 down 0 1", "down needs <finger> <x> <y>"},
+      {"3 move a 1 2", "move needs"},
+      {"3 up", "up needs <finger>"},
+      {"3 key Escape sideways", "key needs <name> down|up"},
+      {"3 call nodot", "call needs <Class>.<method>"},
+      {"3 prefs set k x", "prefs set needs <key> <int>"},
+      {"3 prefs remove k", "prefs needs set or set-text"},
+  };
+  for (auto& row : rows) {
+    std::string error;
+    auto events = app::parseScript(std::string("# header\n") + row.line + "\n", "s.txt", error);
+    EXPECT_FALSE(events) << row.line;
+    EXPECT_NE(error.find("s.txt:2: "), std::string::npos) << error;
+    EXPECT_NE(error.find(row.message), std::string::npos) << row.line << " -> " << error;
+  }
+  std::string error;
+  auto ok = app::parseScript("5 key Left Shift down # comment\n1 up 0\n", "s.txt", error);
+  ASSERT_TRUE(ok) << error;
+  ASSERT_EQ(ok->size(), 2u);
+  EXPECT_EQ((*ok)[0].frame, 1u);  // sorted by frame
+  EXPECT_EQ((*ok)[1].target, "Left Shift");
+}
+
+TEST_F(Runner, SceneCheckerNamesFileObjectAndFault) {
+  write("scenes/build.json", R"({"scenes": ["Start", "Broken", "Missing"]})");
+  write("scenes/Broken.json", R"({"objects": [{"name": "Panel", "children": [
+      {"name": "Bar", "tag": "Enemy", "components": [{"class": "Counter", "speed": 2},
+                                                     {"class": "Ghost"},
+                                                     {"class": "Counter", "pick": "Panel/Nope"}]}]}]})");
+  std::string out;
+  EXPECT_EQ(run({"--check-scenes"}, out), 1);
+  for (const char* part : {"Broken.json: Panel/Bar: unknown tag \"Enemy\"",
+                           "Broken.json: Panel/Bar: Counter has no field \"speed\"",
+                           "Broken.json: Panel/Bar: unknown class \"Ghost\"",
+                           "Counter.pick: no object at path \"Panel/Nope\"",
+                           "missing scene \"Missing\""})
+    EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
+  write("scenes/build.json", R"({"scenes": ["Start", "Next"]})");
+  EXPECT_EQ(run({"--check-scenes"}, out), 0) << out;
+}
+
+TEST_F(Runner, TheGameExecutableRunsHeadless) {
+  std::string cmd = std::string(AERO_BINARY) + " --headless --frames 30 --report --prefs " +
+                    (dir_ / "p.json").string() + " 2>/dev/null";
+  FILE* pipe = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+  int status = ::pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  json r = json::parse(out);
+  EXPECT_EQ(r["frames"], 30);
+  EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
+}
+
+}  // namespace
+}  // namespace aero::test
