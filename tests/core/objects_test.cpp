@@ -1,0 +1,112 @@
+// Finding objects, children, instantiation and reparenting.
+#include "support/harness.h"
+
+namespace aero::test {
+namespace {
+
+class Holder : public Behaviour {
+ public:
+  Ref<Object> target;
+  Ref<Holder> peer;
+  int created = 0;
+  void awake() override { ++created; }
+};
+
+}  // namespace
+}  // namespace aero::test
+using aero::test::Holder;
+AERO_REGISTER(Holder, Behaviour) {
+  c.field("target", &Holder::target);
+  c.field("peer", &Holder::peer);
+}
+
+namespace aero::test {
+namespace {
+
+using Objects = EngineTest;
+
+TEST_F(Objects, FindByNameAndTagSkipsInactiveButChildLookupsDoNot) {
+  setTagList({"Untagged", "Player", "Water"});
+  Object* root = make("Root");
+  Object* a = make("A", root);
+  Object* hidden = make("Hidden", root);
+  Object* deep = make("Deep", hidden);
+  hidden->setActive(false);
+  a->setTag("Player");
+  deep->setTag("Water");
+
+  EXPECT_EQ(eng().find("A"), a);
+  EXPECT_EQ(eng().find("Root/A"), a);
+  EXPECT_EQ(eng().find("Deep"), nullptr);
+  EXPECT_EQ(eng().find("Root/Hidden/Deep"), nullptr);
+  EXPECT_EQ(eng().findWithTag("Player"), a);
+  EXPECT_EQ(eng().findWithTag("Water"), nullptr);
+  EXPECT_EQ(root->findChild("Hidden/Deep"), deep);
+  EXPECT_EQ(root->child(1), hidden);
+  EXPECT_EQ(root->child(7), nullptr);
+  EXPECT_EQ(deep->path(), "Root/Hidden/Deep");
+
+  a->setTag("NotATag");
+  EXPECT_EQ(a->tag(), "Player");
+  EXPECT_EQ(loggedErrors().size(), 1u);
+}
+
+TEST_F(Objects, InstantiateCopiesTheSubtreeAndRemapsInnerReferences) {
+  Object* outside = make("Outside");
+  Object* proto = make("Proto");
+  Object* tip = make("Tip", proto);
+  auto* h = proto->addComponent<Holder>();
+  auto* ht = tip->addComponent<Holder>();
+  h->target = tip;
+  h->peer = ht;
+  ht->target = outside;  // outside the copied tree: kept
+  tip->setActive(false);
+
+  Object* copy = eng().instantiate(*proto);
+  auto* ch = copy->getComponent<Holder>();
+  ASSERT_NE(ch, nullptr);
+  Object* copyTip = copy->findChild("Tip");
+  ASSERT_NE(copyTip, nullptr);
+  EXPECT_NE(copyTip, tip);
+  EXPECT_EQ(ch->target.get(), copyTip);
+  EXPECT_EQ(ch->peer.get(), copyTip->getComponent<Holder>());
+  EXPECT_EQ(copyTip->getComponent<Holder>()->target.get(), outside);
+  EXPECT_EQ(ch->created, 1) << "created at once";
+  EXPECT_FALSE(copyTip->activeSelf());
+  EXPECT_EQ(copyTip->getComponent<Holder>()->created, 0) << "inactive parts wait for activation";
+}
+
+TEST_F(Objects, ReparentingKeepsWorldPositionAndFollowsActivity) {
+  Object* a = make("A");
+  a->transform()->setPosition({10, 0, 0});
+  Object* b = make("B");
+  b->transform()->setPosition({3, 4, 5});
+  b->setParent(a);
+  EXPECT_TRUE(math::same(b->transform()->position(), Vec3(3, 4, 5)));
+  EXPECT_TRUE(math::same(b->transform()->localPosition(), Vec3(-7, 4, 5)));
+  a->setActive(false);
+  EXPECT_FALSE(b->activeInHierarchy());
+  b->setParent(nullptr);
+  EXPECT_TRUE(b->activeInHierarchy());
+  b->setParent(b);  // refused
+  EXPECT_EQ(b->parent(), nullptr);
+}
+
+TEST_F(Objects, TransformsComposeThroughParents) {
+  Object* a = make("A");
+  Object* b = make("B", a);
+  a->transform()->setLocalPosition({1, 0, 0});
+  a->transform()->setLocalEulerAngles({0, 90, 0});
+  a->transform()->setLocalScale({2, 2, 2});
+  b->transform()->setLocalPosition({0, 0, 1});
+  EXPECT_LT(glm::length(b->transform()->position() - Vec3(3, 0, 0)), 1e-5f);
+  EXPECT_LT(glm::length(b->transform()->forward() - Vec3(1, 0, 0)), 1e-5f);
+  b->transform()->setPosition({1, 0, 0});
+  EXPECT_LT(glm::length(b->transform()->localPosition()), 1e-5f);
+  std::uint64_t v = b->transform()->version();
+  b->transform()->translate({0, 1, 0});
+  EXPECT_GT(b->transform()->version(), v);
+}
+
+}  // namespace
+}  // namespace aero::test
