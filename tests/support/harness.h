@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -20,6 +22,16 @@ class EngineTest : public ::testing::Test {
   void step(int frames = 1, double dt = 1.0 / 60.0);
   // A new root object (or child), created at once.
   Object* make(const std::string& name, Object* parent = nullptr);
+  // Builds a scene from JSON text (the scene-file form) and makes it the active scene;
+  // fails the test with the loader's messages when it does not build.
+  void loadScene(const std::string& json, const std::string& name = "Test", int buildIndex = 0);
+  // Sets a build list whose scenes are the given JSON texts, kept in a temporary folder, so
+  // that components can load scenes by name or index.
+  void useScenes(const std::vector<std::pair<std::string, std::string>>& namesAndJson);
+  template <class T>
+  T* find(bool includeInactive = true) {
+    return eng().findComponent<T>(includeInactive);
+  }
   template <class T>
   T* add(Object* o) {
     return o->addComponent<T>();
