@@ -12,8 +12,6 @@
 // the gamepad's back button are the back key.
 
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
