@@ -2,6 +2,7 @@
 
 using aero::test::UiProbe;
 AERO_REGISTER(UiProbe, Behaviour) {
+  c.field("tag", &UiProbe::tag);
   c.method("click", &UiProbe::click);
   c.method("down", &UiProbe::down);
   c.method("up", &UiProbe::up);
