@@ -1,0 +1,776 @@
+#include "platform/physics/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/log.h"
+#include "platform/physics/bullet_math.h"
+
+namespace aero {
+
+using namespace physics_detail;
+
+namespace {
+
+constexpr float kMinMass = 1e-7f;
+constexpr float kMinExtent = 1e-4f;
+// Bullet combines friction by product: this gives 0.6 between two default surfaces.
+constexpr float kFriction = 0.7746f;
+constexpr float kSleepLinear = 0.05f;
+constexpr float kSleepAngular = 0.05f;
+
+std::uint64_t chainVersion(const Object* o) {
+  std::uint64_t v = 0;
+  for (; o; o = o->parent()) v = std::max(v, o->transform()->version());
+  return v;
+}
+
+Mat4 localMatrix(const Transform& t) {
+  return glm::translate(Mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+         glm::scale(Mat4(1), t.localScale());
+}
+
+float volumeOf(const ShapeParams& p) {
+  constexpr float pi = math::kPi;
+  switch (p.kind) {
+    case Collider::Kind::Box: return 8 * p.dims.x * p.dims.y * p.dims.z;
+    case Collider::Kind::Sphere: return 4.0f / 3.0f * pi * p.dims.x * p.dims.x * p.dims.x;
+    case Collider::Kind::Capsule: {
+      float r = p.dims.x;
+      return pi * r * r * 2 * p.dims.y + 4.0f / 3.0f * pi * r * r * r;
+    }
+  }
+  return 0;
+}
+
+ShapeParams paramsOf(const Collider& c) {
+  ShapeParams p;
+  p.kind = c.kind();
+  p.trigger = c.isTrigger;
+  Vec3 s = glm::abs(c.transform()->lossyScale());
+  switch (p.kind) {
+    case Collider::Kind::Box: {
+      const auto& box = static_cast<const BoxCollider&>(c);
+      p.dims = glm::max(glm::abs(box.size) * s * 0.5f, Vec3(kMinExtent));
+      break;
+    }
+    case Collider::Kind::Sphere: {
+      const auto& sphere = static_cast<const SphereCollider&>(c);
+      p.dims = Vec3(std::max(std::abs(sphere.radius) * std::max({s.x, s.y, s.z}), kMinExtent), 0, 0);
+      break;
+    }
+    case Collider::Kind::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      int axis = cap.direction;
+      if (axis < 0 || axis > 2) {
+        logErrorOnce("CapsuleCollider on " + c.object()->path() + ": direction " +
+                     std::to_string(axis) + " is not 0, 1 or 2; using 1");
+        axis = 1;
+      }
+      float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+      float r = std::max(std::abs(cap.radius) * across, kMinExtent);
+      float half = std::abs(cap.height) * s[axis] * 0.5f;
+      p.dims = Vec3(r, std::max(0.0f, half - r), static_cast<float>(axis));
+      break;
+    }
+  }
+  return p;
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ShapeParams& p) {
+  switch (p.kind) {
+    case Collider::Kind::Box: {
+      auto box = std::make_unique<btBoxShape>(toBt(p.dims));
+      // The margin is inside the box; keep it small against thin boxes.
+      float smallest = std::min({p.dims.x, p.dims.y, p.dims.z});
+      box->setMargin(std::min(0.04f, 0.2f * smallest));
+      return box;
+    }
+    case Collider::Kind::Sphere: return std::make_unique<btSphereShape>(p.dims.x);
+    case Collider::Kind::Capsule: {
+      float r = p.dims.x, h = 2 * p.dims.y;
+      if (h <= 0) return std::make_unique<btSphereShape>(r);
+      switch (static_cast<int>(p.dims.z)) {
+        case 0: return std::make_unique<btCapsuleShapeX>(r, h);
+        case 2: return std::make_unique<btCapsuleShapeZ>(r, h);
+        default: return std::make_unique<btCapsuleShape>(r, h);
+      }
+    }
+  }
+  return nullptr;
+}
+
+class Dispatcher : public btCollisionDispatcher {
+ public:
+  Dispatcher(btCollisionConfiguration* config, const PhysicsWorld& world)
+      : btCollisionDispatcher(config), world_(world) {}
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    return world_.pairAllowed(a, b) && btCollisionDispatcher::needsCollision(a, b);
+  }
+
+ private:
+  const PhysicsWorld& world_;
+};
+
+class PairFilter : public btOverlapFilterCallback {
+ public:
+  explicit PairFilter(const PhysicsWorld& world) : world_(world) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    return world_.pairAllowed(static_cast<btCollisionObject*>(p0->m_clientObject),
+                              static_cast<btCollisionObject*>(p1->m_clientObject));
+  }
+
+ private:
+  const PhysicsWorld& world_;
+};
+
+}  // namespace
+
+// ---- set-up -------------------------------------------------------------------------------
+
+PhysicsWorld& PhysicsWorld::get() {
+  static PhysicsWorld world;
+  return world;
+}
+
+PhysicsWorld::PhysicsWorld() {
+  createWorld();
+  Engine::get().addService(this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Process exit: components may already be gone, so only Bullet objects are touched.
+  destroyWorld();
+  joints_.clear();
+  colliders_.clear();
+  bodies_.clear();
+}
+
+void PhysicsWorld::createWorld() {
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<Dispatcher>(config_.get(), *this);
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                     solver_.get(), config_.get());
+  filter_ = std::make_unique<PairFilter>(*this);
+  world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  world_->setGravity(toBt(gravity_));
+}
+
+// Takes everything out of the Bullet world and deletes it; the records stay and are rebuilt
+// by the next sync.
+void PhysicsWorld::destroyWorld() {
+  if (!world_) return;
+  for (auto& j : joints_)
+    if (j->inWorld) {
+      world_->removeConstraint(j->constraint.get());
+      j->inWorld = false;
+    }
+  for (auto& b : bodies_) {
+    for (btActionInterface* a : b->actions) world_->removeAction(a);
+    if (b->inWorld) world_->removeRigidBody(b->body.get());
+    b->inWorld = false;
+    b->shapeDirty = true;
+    b->hasPose = false;
+  }
+  for (auto& c : colliders_) {
+    if (c->objectInWorld) world_->removeCollisionObject(c->object.get());
+    c->objectInWorld = false;
+    c->object.reset();
+    if (c->shape) graveyard_.push_back(std::move(c->shape));
+    c->live = false;
+    c->owner = nullptr;
+    c->posed = false;
+  }
+  for (auto& b : bodies_) {
+    b->solids.clear();
+    b->triggers.clear();
+    if (b->body) b->body->setCollisionShape(b->placeholder.get());
+    if (b->compound) compoundGraveyard_.push_back(std::move(b->compound));
+  }
+  world_.reset();
+  filter_.reset();
+  solver_.reset();
+  broadphase_.reset();
+  dispatcher_.reset();
+  config_.reset();
+  compoundGraveyard_.clear();
+  graveyard_.clear();
+  current_.clear();
+  events_.clear();
+}
+
+void PhysicsWorld::sceneLoaded(Scene&) {
+  // A fresh world for the new scene; what survived the load is rebuilt into it.
+  destroyWorld();
+  createWorld();
+  std::erase_if(previous_, [](const auto& kv) { return !kv.second.a || !kv.second.b; });
+}
+
+void PhysicsWorld::reset() {
+  destroyWorld();
+  joints_.clear();
+  // Every component has unregistered by now (the engine destroyed all objects first);
+  // anything left is dropped without touching the component.
+  colliders_.clear();
+  bodies_.clear();
+  previous_.clear();
+  gravity_ = Vec3(0, -9.81f, 0);
+  createWorld();
+}
+
+void PhysicsWorld::setGravity(const Vec3& g) {
+  gravity_ = g;
+  world_->setGravity(toBt(g));
+  for (auto& b : bodies_) {
+    b->appliedMass = -1;  // gravity is re-applied with the mass
+    if (b->body) b->body->activate(true);
+  }
+}
+
+// ---- registration -------------------------------------------------------------------------
+
+void PhysicsWorld::addBody(Rigidbody& rb) {
+  if (rb.entry_) return;
+  auto e = std::make_unique<BodyEntry>();
+  e->rb = &rb;
+  e->ref = &rb;
+  e->placeholder = std::make_unique<btSphereShape>(0.01f);
+  btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, e->placeholder.get(), btVector3(1, 1, 1));
+  info.m_friction = kFriction;
+  info.m_restitution = 0;
+  info.m_linearSleepingThreshold = kSleepLinear;
+  info.m_angularSleepingThreshold = kSleepAngular;
+  e->body = std::make_unique<btRigidBody>(info);
+  e->body->setFlags(e->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  e->body->setUserIndex(kBodyObject);
+  e->body->setUserPointer(e.get());
+  Transform* t = rb.transform();
+  e->body->setCenterOfMassTransform(toBt(t->position(), t->rotation()));
+  rb.entry_ = e.get();
+  bodies_.push_back(std::move(e));
+  // Mass, gravity and kinematic flag at once, so forces added before the first step count.
+  syncBodyFields(*bodies_.back());
+}
+
+void PhysicsWorld::removeBody(Rigidbody& rb) {
+  BodyEntry* e = entryOf(rb);
+  if (!e) return;
+  if (e->inWorld) removeBodyFromWorld(*e);
+  std::erase_if(joints_, [e](const std::unique_ptr<Joint>& j) { return j->a == e || j->b == e; });
+  for (auto& c : colliders_)
+    if (c->owner == e) detachCollider(*c);
+  rb.entry_ = nullptr;
+  std::erase_if(bodies_, [e](const std::unique_ptr<BodyEntry>& b) { return b.get() == e; });
+  flushGraveyard();
+}
+
+void PhysicsWorld::addCollider(Collider& c) {
+  for (auto& e : colliders_)
+    if (e->collider == &c) return;
+  auto e = std::make_unique<ColliderEntry>();
+  e->collider = &c;
+  e->ref = &c;
+  colliders_.push_back(std::move(e));
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+  auto it = std::find_if(colliders_.begin(), colliders_.end(),
+                         [&c](const auto& e) { return e->collider == &c; });
+  if (it == colliders_.end()) return;
+  ColliderEntry& e = **it;
+  BodyEntry* owner = e.owner;
+  detachCollider(e);
+  // Rebuild the owner's shape before the collider's shape is freed.
+  if (owner && !stepping_) syncBodyFields(*owner);
+  colliders_.erase(it);
+  if (!stepping_) flushGraveyard();
+}
+
+// ---- world membership ---------------------------------------------------------------------
+
+void PhysicsWorld::addBodyToWorld(BodyEntry& e) {
+  btRigidBody* body = e.body.get();
+  world_->addRigidBody(body, 1, -1);
+  e.inWorld = true;
+  if (e.appliedKinematic || e.keepAwake)
+    body->forceActivationState(DISABLE_DEACTIVATION);
+  else
+    body->forceActivationState(ACTIVE_TAG);
+  body->setDeactivationTime(0);
+  for (ColliderEntry* t : e.triggers) setColliderObject(*t, true);
+  for (btActionInterface* a : e.actions) world_->addAction(a);
+}
+
+void PhysicsWorld::removeBodyFromWorld(BodyEntry& e) {
+  for (auto& j : joints_)
+    if (j->inWorld && (j->a == &e || j->b == &e)) {
+      world_->removeConstraint(j->constraint.get());
+      j->inWorld = false;
+    }
+  for (btActionInterface* a : e.actions) world_->removeAction(a);
+  for (ColliderEntry* t : e.triggers) setColliderObject(*t, false);
+  wakeNeighbours(e.body.get());
+  world_->removeRigidBody(e.body.get());
+  e.inWorld = false;
+}
+
+// A collider's own Bullet object (static collider or trigger) in or out of the world.
+void PhysicsWorld::setColliderObject(ColliderEntry& c, bool wanted) {
+  if (!c.object || c.objectInWorld == wanted) return;
+  if (wanted) {
+    world_->addCollisionObject(c.object.get(), 1, -1);
+    if (c.owner) {
+      c.object->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+      c.object->forceActivationState(ISLAND_SLEEPING);
+    }
+  } else {
+    wakeNeighbours(c.object.get());
+    world_->removeCollisionObject(c.object.get());
+  }
+  c.objectInWorld = wanted;
+}
+
+void PhysicsWorld::detachCollider(ColliderEntry& c) {
+  if (!c.live) return;
+  if (c.object) {
+    setColliderObject(c, false);
+    c.object.reset();
+  }
+  if (BodyEntry* owner = c.owner) {
+    std::erase(owner->triggers, &c);
+    if (std::find(owner->solids.begin(), owner->solids.end(), &c) != owner->solids.end()) {
+      std::erase(owner->solids, &c);
+      owner->shapeDirty = true;
+    }
+  }
+  if (c.shape) graveyard_.push_back(std::move(c.shape));
+  c.owner = nullptr;
+  c.live = false;
+  c.posed = false;
+}
+
+void PhysicsWorld::wakeNeighbours(btCollisionObject* object) {
+  btBroadphaseProxy* proxy = object ? object->getBroadphaseHandle() : nullptr;
+  if (!proxy) return;
+  btBroadphasePairArray& pairs = world_->getPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    btBroadphaseProxy* other = pairs[i].m_pProxy0 == proxy   ? pairs[i].m_pProxy1
+                               : pairs[i].m_pProxy1 == proxy ? pairs[i].m_pProxy0
+                                                             : nullptr;
+    if (other) static_cast<btCollisionObject*>(other->m_clientObject)->activate();
+  }
+}
+
+void PhysicsWorld::flushGraveyard() {
+  compoundGraveyard_.clear();
+  graveyard_.clear();
+}
+
+// ---- sync: code-written state into the world ----------------------------------------------
+
+void PhysicsWorld::sync() {
+  if (stepping_) return;
+  for (auto& c : colliders_) syncCollider(*c);
+  for (auto& b : bodies_) syncBodyFields(*b);
+  for (auto& b : bodies_) syncBodyPose(*b);
+  flushGraveyard();
+  updateJoints();
+}
+
+void PhysicsWorld::syncCollider(ColliderEntry& c) {
+  Collider& col = *c.collider;
+  if (!col.isActiveAndEnabled()) {
+    detachCollider(c);
+    return;
+  }
+  // One walk up: the owning body and the newest transform write on the way.
+  BodyEntry* owner = nullptr;
+  std::uint64_t version = 0;
+  for (Object* o = col.object(); o; o = o->parent()) {
+    version = std::max(version, o->transform()->version());
+    if (!owner)
+      if (auto* rb = o->getComponent<Rigidbody>()) {
+        if (!rb->entry_) addBody(*rb);
+        owner = entryOf(*rb);
+      }
+  }
+  // Size fields change without a transform write; they are cheap to compare every time.
+  ShapeParams params = paramsOf(col);
+
+  if (!c.live || owner != c.owner || !(params == c.params)) {
+    detachCollider(c);
+    c.owner = owner;
+    c.params = params;
+    c.shape = makeShape(params);
+    c.live = true;
+    c.posed = false;
+    if (!owner || params.trigger) {
+      c.object = std::make_unique<btCollisionObject>();
+      c.object->setCollisionShape(c.shape.get());
+      c.object->setUserIndex(kColliderObject);
+      c.object->setUserPointer(&c);
+      c.object->setFriction(kFriction);
+      int flags = owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+      if (params.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+      c.object->setCollisionFlags(flags);
+      if (owner) owner->triggers.push_back(&c);
+    } else {
+      owner->solids.push_back(&c);
+      owner->shapeDirty = true;
+    }
+  }
+
+  if (!c.posed || version != c.chainVersion) {
+    btTransform pose;
+    Transform* tx = col.transform();
+    if (!owner) {
+      pose = toBt(tx->transformPoint(col.center), tx->rotation());
+    } else {
+      // Pose in the body's frame from the local chain, so a moving body never shifts it.
+      Object* bodyObject = owner->rb->object();
+      Mat4 m(1);
+      Quat q(1, 0, 0, 0);
+      for (Object* o = col.object(); o && o != bodyObject; o = o->parent()) {
+        m = localMatrix(*o->transform()) * m;
+        q = o->transform()->localRotation() * q;
+      }
+      Vec3 p = bodyObject->transform()->lossyScale() * Vec3(m * Vec4(col.center, 1));
+      pose = toBt(p, glm::normalize(q));
+    }
+    bool moved = !c.posed || !(pose == c.local);
+    c.local = pose;
+    c.posed = true;
+    c.chainVersion = version;
+    if (moved) {
+      if (owner && !params.trigger) {
+        owner->shapeDirty = true;
+      } else if (!owner) {
+        c.object->setWorldTransform(pose);
+        c.object->setInterpolationWorldTransform(pose);
+        if (c.objectInWorld) {
+          world_->updateSingleAabb(c.object.get());
+          wakeNeighbours(c.object.get());
+        }
+      }
+    }
+  }
+  setColliderObject(c, !owner || owner->inWorld);
+}
+
+namespace {
+// Inertia about the body origin: every solid's own inertia moved there, mass split by volume.
+btVector3 inertiaOf(const BodyEntry& e, float mass) {
+  float total = 0;
+  for (const ColliderEntry* c : e.solids) total += volumeOf(c->params);
+  if (e.solids.empty() || total <= 0) return btVector3(mass, mass, mass) / 6;
+  btMatrix3x3 sum(0, 0, 0, 0, 0, 0, 0, 0, 0);
+  for (const ColliderEntry* c : e.solids) {
+    float m = mass * volumeOf(c->params) / total;
+    btVector3 own;
+    c->shape->calculateLocalInertia(m, own);
+    const btMatrix3x3& r = c->local.getBasis();
+    btMatrix3x3 diag(own.x(), 0, 0, 0, own.y(), 0, 0, 0, own.z());
+    btMatrix3x3 rotated = r * diag * r.transpose();
+    const btVector3& d = c->local.getOrigin();
+    btMatrix3x3 shift(d.dot(d) - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(),
+                      -d.y() * d.x(), d.dot(d) - d.y() * d.y(), -d.y() * d.z(),
+                      -d.z() * d.x(), -d.z() * d.y(), d.dot(d) - d.z() * d.z());
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) sum[i][j] += rotated[i][j] + m * shift[i][j];
+  }
+  return btVector3(sum[0][0], sum[1][1], sum[2][2]);
+}
+}  // namespace
+
+void PhysicsWorld::syncBodyFields(BodyEntry& e) {
+  Rigidbody& rb = *e.rb;
+  btRigidBody* body = e.body.get();
+  bool live = rb.object()->activeInHierarchy();
+  bool kinematic = rb.isKinematic;
+  float mass = std::max(std::isfinite(rb.mass) ? rb.mass : 1.0f, kMinMass);
+  bool rebuild = e.shapeDirty;
+  bool readd = live && (!e.inWorld || rebuild || kinematic != e.appliedKinematic);
+  if (e.inWorld && (!live || readd)) removeBodyFromWorld(e);
+
+  if (rebuild) {
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(e.solids.size()));
+    for (ColliderEntry* c : e.solids) compound->addChildShape(c->local, c->shape.get());
+    if (e.compound) compoundGraveyard_.push_back(std::move(e.compound));
+    e.compound = std::move(compound);
+    body->setCollisionShape(e.solids.empty() ? static_cast<btCollisionShape*>(e.placeholder.get())
+                                             : e.compound.get());
+    e.shapeDirty = false;
+  }
+
+  if (rebuild || kinematic != e.appliedKinematic || mass != e.appliedMass ||
+      rb.useGravity != e.appliedGravity) {
+    if (kinematic) {
+      body->setMassProps(0, btVector3(0, 0, 0));
+      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      if (!e.appliedKinematic) {
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+      }
+    } else {
+      body->setCollisionFlags(body->getCollisionFlags() &
+                              ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                btCollisionObject::CF_STATIC_OBJECT));
+      body->setMassProps(mass, inertiaOf(e, mass));
+    }
+    body->updateInertiaTensor();
+    body->setGravity(rb.useGravity && !kinematic ? toBt(gravity_) : btVector3(0, 0, 0));
+    e.appliedKinematic = kinematic;
+    e.appliedMass = mass;
+    e.appliedGravity = rb.useGravity;
+    if (e.inWorld) body->activate(true);
+  }
+
+  int constraints = rb.constraints();
+  if (constraints != e.appliedConstraints) {
+    auto factor = [constraints](int first) {
+      return btVector3(constraints & first ? 0 : 1, constraints & (first << 1) ? 0 : 1,
+                       constraints & (first << 2) ? 0 : 1);
+    };
+    btVector3 lin = factor(Rigidbody::kFreezePositionX);
+    btVector3 ang = factor(Rigidbody::kFreezeRotationX);
+    body->setLinearFactor(lin);
+    body->setAngularFactor(ang);
+    body->setLinearVelocity(body->getLinearVelocity() * lin);
+    body->setAngularVelocity(body->getAngularVelocity() * ang);
+    e.appliedConstraints = constraints;
+    body->activate(true);
+  }
+
+  if (readd) addBodyToWorld(e);
+}
+
+void PhysicsWorld::syncBodyPose(BodyEntry& e) {
+  if (!e.inWorld) return;
+  btRigidBody* body = e.body.get();
+  Object* o = e.rb->object();
+  std::uint64_t version = chainVersion(o);
+  if (!e.hasPose || version != e.syncedVersion) {
+    Transform* t = o->transform();
+    body->setCenterOfMassTransform(toBt(t->position(), t->rotation()));
+    body->activate(true);
+    world_->updateSingleAabb(body);
+    e.syncedVersion = version;
+    e.hasPose = true;
+  }
+  if (e.hasMovePos || e.hasMoveRot) {
+    btTransform target = body->getWorldTransform();
+    if (e.hasMovePos) target.setOrigin(toBt(e.movePos));
+    if (e.hasMoveRot) target.setRotation(toBt(glm::normalize(e.moveRot)));
+    if (e.appliedKinematic) {
+      // The interpolation pose stays behind, so Bullet gives the body the sweep's velocity.
+      body->setWorldTransform(target);
+    } else {
+      body->setCenterOfMassTransform(target);
+    }
+    body->activate(true);
+    world_->updateSingleAabb(body);
+    e.hasMovePos = e.hasMoveRot = false;
+    e.movedThisStep = true;
+  }
+  for (ColliderEntry* t : e.triggers) {
+    btTransform pose = body->getWorldTransform() * t->local;
+    t->object->setWorldTransform(pose);
+    t->object->setInterpolationWorldTransform(pose);
+    if (t->objectInWorld) world_->updateSingleAabb(t->object.get());
+  }
+}
+
+void PhysicsWorld::refreshBody(Rigidbody& rb) {
+  if (BodyEntry* e = entryOf(rb); e && !stepping_) syncBodyFields(*e);
+}
+
+void PhysicsWorld::updateJoints() {
+  for (auto& j : joints_) {
+    bool wanted = j->a->inWorld && j->b->inWorld;
+    if (wanted == j->inWorld) continue;
+    if (wanted)
+      world_->addConstraint(j->constraint.get(), true);
+    else
+      world_->removeConstraint(j->constraint.get());
+    j->inWorld = wanted;
+  }
+}
+
+// ---- the step -----------------------------------------------------------------------------
+
+void PhysicsWorld::applyDrag(float dt) {
+  for (auto& e : bodies_) {
+    btRigidBody* body = e->body.get();
+    if (e->inWorld && !e->appliedKinematic && body->isActive()) {
+      Rigidbody& rb = *e->rb;
+      if (rb.drag > 0) body->setLinearVelocity(body->getLinearVelocity() / (1 + rb.drag * dt));
+      if (rb.angularDrag > 0)
+        body->setAngularVelocity(body->getAngularVelocity() / (1 + rb.angularDrag * dt));
+    }
+    e->preTransform = body->getWorldTransform();
+    e->preVelocity = body->getLinearVelocity();
+    e->preAngular = body->getAngularVelocity();
+  }
+}
+
+void PhysicsWorld::physicsStep(float dt) {
+  sync();
+  applyDrag(dt);
+  stepping_ = true;
+  world_->stepSimulation(dt, 0, dt);
+  stepping_ = false;
+  writeBack();
+  collectContacts();
+}
+
+void PhysicsWorld::writeBack() {
+  for (auto& e : bodies_) {
+    if (!e->inWorld) continue;
+    btRigidBody* body = e->body.get();
+    Object* o = e->rb->object();
+    if (e->appliedKinematic) {
+      if (!e->movedThisStep) continue;
+    } else {
+      if (!body->isActive()) continue;
+      // Frozen axes hold exactly, whatever the solver's round-off did.
+      int frozen = e->appliedConstraints;
+      btTransform t = body->getWorldTransform();
+      bool fix = false;
+      for (int axis = 0; axis < 3; ++axis)
+        if (frozen & (Rigidbody::kFreezePositionX << axis)) {
+          t.getOrigin()[axis] = e->preTransform.getOrigin()[axis];
+          fix = true;
+        }
+      if ((frozen & Rigidbody::kFreezeRotation) == Rigidbody::kFreezeRotation) {
+        t.setBasis(e->preTransform.getBasis());
+        fix = true;
+      }
+      if (fix) {
+        body->setWorldTransform(t);
+        body->setInterpolationWorldTransform(t);
+      }
+    }
+    e->movedThisStep = false;
+    const btTransform& t = body->getWorldTransform();
+    o->transform()->setPosition(toVec(t.getOrigin()));
+    o->transform()->setRotation(toQuat(t.getRotation()));
+    e->syncedVersion = chainVersion(o);
+    e->hasPose = true;
+  }
+}
+
+// ---- joints and actions (vehicle module) --------------------------------------------------
+
+btRigidBody* PhysicsWorld::bulletBody(Rigidbody& rb) {
+  BodyEntry* e = entryOf(rb);
+  return e ? e->body.get() : nullptr;
+}
+
+void PhysicsWorld::setKeepAwake(Rigidbody& rb, bool on) {
+  BodyEntry* e = entryOf(rb);
+  if (!e) return;
+  e->keepAwake = on;
+  if (e->inWorld && !e->appliedKinematic)
+    e->body->forceActivationState(on ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+}
+
+void PhysicsWorld::addAction(Rigidbody& rb, btActionInterface* action) {
+  BodyEntry* e = entryOf(rb);
+  if (!e || !action || hasAction(action)) return;
+  e->actions.push_back(action);
+  if (e->inWorld) world_->addAction(action);
+}
+
+void PhysicsWorld::removeAction(btActionInterface* action) {
+  for (auto& e : bodies_) {
+    auto it = std::find(e->actions.begin(), e->actions.end(), action);
+    if (it == e->actions.end()) continue;
+    if (e->inWorld) world_->removeAction(action);
+    e->actions.erase(it);
+    return;
+  }
+}
+
+bool PhysicsWorld::hasAction(btActionInterface* action) const {
+  for (auto& e : bodies_)
+    if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) return true;
+  return false;
+}
+
+std::uint64_t PhysicsWorld::addJoint(Rigidbody& a, Rigidbody& b,
+                                     std::unique_ptr<btTypedConstraint> constraint) {
+  BodyEntry* ea = entryOf(a);
+  BodyEntry* eb = entryOf(b);
+  if (!ea || !eb || ea == eb || !constraint) return 0;
+  auto j = std::make_unique<Joint>();
+  j->id = nextJoint_++;
+  j->a = ea;
+  j->b = eb;
+  j->constraint = std::move(constraint);
+  std::uint64_t id = j->id;
+  joints_.push_back(std::move(j));
+  ea->body->activate(true);
+  eb->body->activate(true);
+  updateJoints();
+  return id;
+}
+
+void PhysicsWorld::removeJoint(std::uint64_t id) {
+  auto it = std::find_if(joints_.begin(), joints_.end(), [id](auto& j) { return j->id == id; });
+  if (it == joints_.end()) return;
+  if ((*it)->inWorld) world_->removeConstraint((*it)->constraint.get());
+  (*it)->a->body->activate(true);
+  (*it)->b->body->activate(true);
+  joints_.erase(it);
+}
+
+bool PhysicsWorld::hasJoint(std::uint64_t id) const {
+  return id && std::any_of(joints_.begin(), joints_.end(), [id](auto& j) { return j->id == id; });
+}
+
+// ---- pair rules ---------------------------------------------------------------------------
+
+ColliderEntry* PhysicsWorld::colliderAt(const btCollisionObject* object, int childIndex) const {
+  if (!object) return nullptr;
+  switch (object->getUserIndex()) {
+    case kBodyObject: {
+      auto* e = static_cast<BodyEntry*>(object->getUserPointer());
+      if (childIndex >= 0 && childIndex < static_cast<int>(e->solids.size()))
+        return e->solids[childIndex];
+      return e->solids.size() == 1 ? e->solids[0] : nullptr;
+    }
+    case kColliderObject: return static_cast<ColliderEntry*>(object->getUserPointer());
+    default: return nullptr;
+  }
+}
+
+bool PhysicsWorld::pairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
+  auto describe = [](const btCollisionObject* o, const BodyEntry*& owner, bool& trigger) {
+    trigger = false;
+    owner = nullptr;
+    if (o->getUserIndex() == kBodyObject) {
+      owner = static_cast<const BodyEntry*>(o->getUserPointer());
+      return !owner->solids.empty();
+    }
+    if (o->getUserIndex() == kColliderObject) {
+      auto* c = static_cast<const ColliderEntry*>(o->getUserPointer());
+      owner = c->owner;
+      trigger = c->params.trigger;
+      return true;
+    }
+    return false;
+  };
+  const BodyEntry *oa, *ob;
+  bool ta, tb;
+  if (!describe(a, oa, ta) || !describe(b, ob, tb)) return false;
+  if (oa == ob) return false;  // the same body, or both static
+  if (ta || tb) return true;   // a trigger and a body on one side
+  return (oa && !oa->appliedKinematic) || (ob && !ob->appliedKinematic);
+}
+
+}  // namespace aero

@@ -1,0 +1,210 @@
+#pragma once
+// The Bullet side of 3D physics: one dynamics world, the records that tie components to Bullet
+// objects, the per-step sync, contact bookkeeping and queries. Engine-layer only (the vehicle
+// module uses it); game code goes through physics.h.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+
+namespace aero {
+
+namespace physics_detail {
+
+struct BodyEntry;
+
+// Bullet object kinds, in the user index.
+inline constexpr int kBodyObject = 1;      // a Rigidbody: compound of its solid colliders
+inline constexpr int kColliderObject = 2;  // one collider: static, or a trigger moving with a body
+
+// What a collider's shape was built from; a change means a rebuild.
+struct ShapeParams {
+  Collider::Kind kind = Collider::Kind::Box;
+  Vec3 dims{0, 0, 0};  // box half extents; sphere (r, 0, 0); capsule (r, half cylinder, axis)
+  bool trigger = false;
+  bool operator==(const ShapeParams&) const = default;
+};
+
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  Ref<Collider> ref;
+  BodyEntry* owner = nullptr;  // the body it moves with; nullptr when static
+  bool live = false;           // in the world (directly or as part of the owner's shape)
+  ShapeParams params;
+  std::unique_ptr<btCollisionShape> shape;
+  btTransform local = btTransform::getIdentity();  // pose in the owner's frame, or in the world
+  std::uint64_t chainVersion = 0;
+  bool posed = false;  // `local` computed at least once
+  // Static colliders and triggers are Bullet objects of their own; solid colliders of a body
+  // are children of the body's compound shape.
+  std::unique_ptr<btCollisionObject> object;
+  bool objectInWorld = false;
+};
+
+struct BodyEntry {
+  Rigidbody* rb = nullptr;
+  Ref<Rigidbody> ref;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btSphereShape> placeholder;  // shape of a body without solid colliders
+  std::vector<ColliderEntry*> solids;          // compound children, in child order
+  std::vector<ColliderEntry*> triggers;
+  bool inWorld = false;
+  bool shapeDirty = true;
+  // Field values last given to Bullet.
+  float appliedMass = -1;
+  bool appliedKinematic = false;
+  bool appliedGravity = true;
+  int appliedConstraints = -1;
+  bool kinematicInWorld = false;
+  bool keepAwake = false;
+  std::uint64_t syncedVersion = 0;
+  bool hasPose = false;
+  bool hasMovePos = false, hasMoveRot = false;
+  Vec3 movePos{0, 0, 0};
+  Quat moveRot{1, 0, 0, 0};
+  bool movedThisStep = false;
+  // Before the step: pose and velocities (contact speeds, frozen axes).
+  btTransform preTransform = btTransform::getIdentity();
+  btVector3 preVelocity{0, 0, 0}, preAngular{0, 0, 0};
+  std::vector<btActionInterface*> actions;
+};
+
+// A joint between two bodies, in the world while both are.
+struct Joint {
+  std::uint64_t id = 0;
+  BodyEntry* a = nullptr;
+  BodyEntry* b = nullptr;
+  std::unique_ptr<btTypedConstraint> constraint;
+  bool inWorld = false;
+};
+
+// One remembered contact between two colliders, oriented for `a` (the lower id).
+struct Contact {
+  Ref<Collider> a, b;
+  Ref<Rigidbody> ra, rb;
+  bool trigger = false;
+  Vec3 point{0, 0, 0};
+  Vec3 normal{0, 0, 0};    // towards a
+  Vec3 relative{0, 0, 0};  // b's velocity relative to a's
+  float depth = 0;
+};
+
+enum class ContactPhase { Enter, Stay, Exit };
+
+struct PairKey {
+  std::uint64_t a = 0, b = 0;
+  bool trigger = false;
+  auto operator<=>(const PairKey&) const = default;
+};
+
+}  // namespace physics_detail
+
+class PhysicsWorld : public EngineService {
+ public:
+  // The world; adds itself to the engine's services on first use.
+  static PhysicsWorld& get();
+  ~PhysicsWorld() override;
+
+  // ---- EngineService ----
+  void physicsStep(float dt) override;
+  void physicsContacts() override;
+  void sceneLoaded(Scene&) override;
+  void reset() override;
+
+  // ---- components ----
+  void addBody(Rigidbody& rb);
+  void removeBody(Rigidbody& rb);
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  physics_detail::BodyEntry* entryOf(const Rigidbody& rb) const {
+    return static_cast<physics_detail::BodyEntry*>(rb.entry_);
+  }
+  // Brings the body up to date with its fields (and into the world when live).
+  void refreshBody(Rigidbody& rb);
+
+  // Moves everything written by code into the world; runs before each step and each query.
+  void sync();
+
+  // ---- for the vehicle module ----
+  btDiscreteDynamicsWorld& bullet() { return *world_; }
+  // The Bullet body of a registered Rigidbody (nullptr when not registered).
+  btRigidBody* bulletBody(Rigidbody& rb);
+  // Never sleeps (vehicles).
+  void setKeepAwake(Rigidbody& rb, bool on);
+  // An action that runs with the body while it is in the world; not owned.
+  void addAction(Rigidbody& rb, btActionInterface* action);
+  void removeAction(btActionInterface* action);
+  bool hasAction(btActionInterface* action) const;
+  // A joint owned by the world; gone when either body goes. Returns its id (never 0).
+  std::uint64_t addJoint(Rigidbody& a, Rigidbody& b, std::unique_ptr<btTypedConstraint> c);
+  void removeJoint(std::uint64_t id);
+  bool hasJoint(std::uint64_t id) const;
+  // Closest solid (non-trigger) hit, skipping everything attached to `ignore`.
+  bool castSolidRay(const btVector3& from, const btVector3& to, const btRigidBody* ignore,
+                    btVector3& point, btVector3& normal, btScalar& fraction);
+
+  // ---- queries ----
+  std::vector<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                  int layerMask, bool all);
+  Vec3 gravity() const { return gravity_; }
+  void setGravity(const Vec3& g);
+
+  // Resolves a Bullet object (and compound child index) to its collider record.
+  physics_detail::ColliderEntry* colliderAt(const btCollisionObject* object, int childIndex) const;
+  // Whether two Bullet objects may touch at all (filters broadphase and narrowphase).
+  bool pairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+
+ private:
+  PhysicsWorld();
+  void createWorld();
+  void destroyWorld();
+  // Sync helpers.
+  void syncBodyFields(physics_detail::BodyEntry& e);
+  void syncBodyPose(physics_detail::BodyEntry& e);
+  void syncCollider(physics_detail::ColliderEntry& c);
+  void addBodyToWorld(physics_detail::BodyEntry& e);
+  void removeBodyFromWorld(physics_detail::BodyEntry& e);
+  void detachCollider(physics_detail::ColliderEntry& c);
+  void setColliderObject(physics_detail::ColliderEntry& c, bool wanted);
+  void updateJoints();
+  void wakeNeighbours(btCollisionObject* object);
+  void flushGraveyard();
+  void applyDrag(float dt);
+  void writeBack();
+  void collectContacts();
+
+  // Bullet objects, in creation order (destroyed in reverse).
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+
+  Vec3 gravity_{0, -9.81f, 0};
+  std::vector<std::unique_ptr<physics_detail::BodyEntry>> bodies_;
+  std::vector<std::unique_ptr<physics_detail::ColliderEntry>> colliders_;
+  std::vector<std::unique_ptr<physics_detail::Joint>> joints_;
+  std::uint64_t nextJoint_ = 1;
+  std::vector<std::unique_ptr<btCollisionShape>> graveyard_;  // shapes freed after a rebuild
+  std::vector<std::unique_ptr<btCompoundShape>> compoundGraveyard_;
+
+  // Contacts of the last step and the step before; events of the last step.
+  std::map<physics_detail::PairKey, physics_detail::Contact> current_, previous_;
+  struct Event {
+    physics_detail::ContactPhase phase;
+    physics_detail::Contact contact;
+  };
+  std::vector<Event> events_;
+  bool stepping_ = false;
+};
+
+}  // namespace aero
