@@ -1,0 +1,6 @@
+// Grows with the flight level manager.
+#include "flight/game_manager.h"
+
+bool Game_Manager::isLevel_Continue = false;
+
+AERO_REGISTER(Game_Manager, Behaviour) { c.statik("isLevel_Continue", &Game_Manager::isLevel_Continue); }
