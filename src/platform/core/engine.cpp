@@ -75,6 +75,8 @@ void Engine::frame(double realDelta) {
                               ? time_.deltaTime
                               : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * 0.2f;
   ++time_.frameCount;
+  // The UI routes this frame's touches once game time is this frame's.
+  for (auto* s : services_) s->afterTime();
 
   // 3. Pending first-frame calls.
   flushStarts();

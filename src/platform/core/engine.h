@@ -39,7 +39,8 @@ class Scene {
 class EngineService {
  public:
   virtual ~EngineService() = default;
-  virtual void beginFrame() {}                 // phase 1, after input
+  virtual void beginFrame() {}                 // phase 1: input sampling
+  virtual void afterTime() {}                  // after phase 2: UI routing of this frame's input
   virtual void physicsStep(float /*dt*/) {}    // phase 4: step the world
   virtual void physicsContacts() {}            // phase 4: dispatch contacts of that step
   virtual void animate(float /*dt*/) {}        // phase 8

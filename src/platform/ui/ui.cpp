@@ -122,7 +122,7 @@ class UiPass : public EngineService {
     Engine::get().addService(this);
   }
 
-  void beginFrame() override {
+  void afterTime() override {
     const std::vector<Touch> touches = Input::get().touches();
     for (const Touch& t : touches) {
       auto it = pointers_.find(t.fingerId);

@@ -2,11 +2,11 @@
 // The UI: canvases, rectangles, images, text, buttons, sliders, scroll views, pointer bindings
 // and screen rectangles, and the pass that drives them from Input.
 //
-// When: the UI pass is an engine service placed right after Input, so in phase 1 of every
-// frame, once Input has built the frame's touches, every touch (the mouse is finger 0) is
-// routed to the UI: bindings (onClick, onPointerDown/Up, onValueChanged, onBeginDrag/EndDrag)
-// run there, before first-frame and per-frame callbacks, so a component's update() already
-// sees what a press changed. Game time still reads the previous frame's value at that point.
+// When: right after the frame's time is updated (the engine's afterTime hook), once Input has
+// built the frame's touches in phase 1, every touch (the mouse is finger 0) is routed to the
+// UI: bindings (onClick, onPointerDown/Up, onValueChanged, onBeginDrag/EndDrag) run there,
+// before first-frame and per-frame callbacks, so a component's update() already sees what a
+// press changed, and a delay scheduled from a handler counts from this frame's game time.
 //
 // How a pointer is routed: the press goes to the top-most raycast target under it (a later
 // sibling over an earlier one, a higher canvas sortOrder over a lower one; only enabled
