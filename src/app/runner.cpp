@@ -12,6 +12,7 @@
 #include "platform/ads/ads.h"
 #include "platform/core/assets.h"
 #include "platform/device/device.h"
+#include "platform/input/input.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -101,16 +102,25 @@ bool startFirstScene(const Options& opt) {
   return opt.scene.empty() ? sm.loadNow(0) : sm.loadNow(opt.scene);
 }
 
+void recordInput(RunSetup& setup, const std::uint64_t* frame) {
+  if (!setup.recorder || !setup.recorder->isOpen()) return;
+  Recorder* recorder = setup.recorder;
+  Input::get().setFeedListener([recorder, frame](const std::string& action) { recorder->line(*frame, action); });
+}
+
 int runHeadless(RunSetup& setup) {
   if (!startFirstScene(setup.options)) return 2;
   ScriptPlayer player(std::move(setup.script), setup.recorder);
   const double dt = setup.options.dt.value_or(1.0 / 60.0);
-  for (std::uint64_t frame = 0;; ++frame) {
+  std::uint64_t frame = 0;
+  recordInput(setup, &frame);
+  for (;; ++frame) {
     if (setup.options.frames && frame >= *setup.options.frames) break;
     player.apply(frame);
     Engine::get().frame(dt);
     if (Engine::get().quitRequested()) break;
   }
+  Input::get().setFeedListener(nullptr);
   return 0;
 }
 

@@ -159,7 +159,10 @@ Object* findTarget(const std::string& pathOrName) {
 }  // namespace
 
 void ScriptPlayer::run(const ScriptEvent& e, std::uint64_t frame) {
-  if (recorder_) recorder_->line(frame, e.action);
+  // Fingers and keys reach a recording through Input's feed listener; the rest from here.
+  bool direct = e.kind == ScriptEvent::Kind::Call || e.kind == ScriptEvent::Kind::PrefsSet ||
+                e.kind == ScriptEvent::Kind::PrefsSetText;
+  if (recorder_ && direct) recorder_->line(frame, e.action);
   switch (e.kind) {
     case ScriptEvent::Kind::Tap: {
       Object* o = findTarget(e.target);

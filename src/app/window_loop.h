@@ -17,5 +17,7 @@ bool startFirstScene(const Options& opt);
 // The frame loops; each returns an exit status.
 int runHeadless(RunSetup& setup);
 int runWindowed(RunSetup& setup);
+// Sends fingers and keys fed to Input into the recording, stamped with *frame.
+void recordInput(RunSetup& setup, const std::uint64_t* frame);
 
 }  // namespace aero::app

@@ -58,24 +58,38 @@ Input::Input() { Engine::get().addService(this); }
 
 // ---- feed ---------------------------------------------------------------------------------
 
+void Input::setFeedListener(std::function<void(const std::string&)> listener) {
+  feedListener_ = std::move(listener);
+}
+
 void Input::fingerDown(int finger, Vec2 pixels) {
   fingerQueue_.push_back({FingerEvent::Down, finger, pixels, now()});
+  if (feedListener_)
+    feedListener_("down " + std::to_string(finger) + " " + formatNumber(pixels.x) + " " + formatNumber(pixels.y));
 }
 void Input::fingerMove(int finger, Vec2 pixels) {
   fingerQueue_.push_back({FingerEvent::Move, finger, pixels, now()});
+  if (feedListener_)
+    feedListener_("move " + std::to_string(finger) + " " + formatNumber(pixels.x) + " " + formatNumber(pixels.y));
 }
-void Input::fingerUp(int finger) { fingerQueue_.push_back({FingerEvent::Up, finger, {}, now()}); }
+void Input::fingerUp(int finger) {
+  fingerQueue_.push_back({FingerEvent::Up, finger, {}, now()});
+  if (feedListener_) feedListener_("up " + std::to_string(finger));
+}
 void Input::fingerCancel(int finger) {
   fingerQueue_.push_back({FingerEvent::Cancel, finger, {}, now()});
+  if (feedListener_) feedListener_("up " + std::to_string(finger));  // scripts know no cancel
 }
 
 void Input::keyDown(const std::string& sdlKeyName) {
   if (sdlKeyName.empty()) return;
   keyQueue_.push_back({lower(sdlKeyName), true});
+  if (feedListener_) feedListener_("key " + sdlKeyName + " down");
 }
 void Input::keyUp(const std::string& sdlKeyName) {
   if (sdlKeyName.empty()) return;
   keyQueue_.push_back({lower(sdlKeyName), false});
+  if (feedListener_) feedListener_("key " + sdlKeyName + " up");
 }
 
 void Input::secondaryDown(Vec2 pixels) { secondaryQueue_.push_back({true, pixels}); }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,8 +94,14 @@ class Input : public EngineService {
   void beginFrame() override;  // phase 1: the queued events become this frame's state
   void reset() override;       // everything released, queues emptied, 1280 x 720
 
+ public:
+  // Hears every finger and key fed in, as input-script actions ("down 0 640 360",
+  // "key Escape up"): the runner records a player's session through it.
+  void setFeedListener(std::function<void(const std::string& action)> listener);
+
  private:
   Input();
+  std::function<void(const std::string&)> feedListener_;
   struct FingerEvent {
     enum Kind { Down, Move, Up, Cancel } kind;
     int finger;
