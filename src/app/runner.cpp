@@ -10,6 +10,7 @@
 #include "app/script.h"
 #include "app/window_loop.h"
 #include "platform/ads/ads.h"
+#include "platform/audio/audio.h"
 #include "platform/core/assets.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
@@ -71,6 +72,7 @@ int run(int argc, char** argv) {
 
   if (opt.report) setLogVerbose(false);
   device::setHeadless(opt.headless);
+  audio::setMuted(opt.mute || opt.headless);
   ads::configure(opt.ads);
   Prefs::global().open(opt.prefs.empty() ? defaultPrefsFile() : opt.prefs);
   static PrefsFrames prefsFrames;  // outlives every run: services are not owned by the engine

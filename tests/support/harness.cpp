@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/audio/audio.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_file.h"
 #include "platform/scene/scene_manager.h"
@@ -15,6 +16,7 @@ void EngineTest::SetUp() {
   setLogVerbose(false);
   SceneManager::get().reset();
   Engine::get().reset();
+  audio::useNullBackend();  // tests never open the machine's sound device
   Prefs::global().reset();
   clearLoggedErrors();
 }
