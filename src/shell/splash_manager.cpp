@@ -1,0 +1,64 @@
+#include "shell/splash_manager.h"
+
+#include "flight/game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "shell/slider_mgr.h"
+
+void SplashManager::start() {
+  loadingSlider = getComponent<aero::Slider>();
+  // The engine carries whole roots across a load. When we hang under a root of the old scene
+  // (a canvas), that root comes along too and must go when we do, or it would outlive its scene.
+  aero::Object* root = object();
+  while (root->parent()) root = root->parent();
+  carried_ = root->survivesLoads() ? object() : root;
+  aero::engine().markSurvivesLoads(object());
+
+  if (splash_scene) {
+    invoke("loading_delay", delay_time);
+    return;
+  }
+  startRoutine(LoadNextLevel(), "LoadNextLevel");
+  if (Game_Manager::isLevel_Continue && aero::scenes().activeName() == "Menu") invoke("set_false", 0.9);
+}
+
+void SplashManager::update() {
+  // Independent of LoadNextLevel's own test: whichever sees the finished load first ends us.
+  if (loading && loading->isDone()) finish();
+}
+
+void SplashManager::loading_delay() { startRoutine(loading_slider(), "loading_slider"); }
+
+void SplashManager::set_false() { Game_Manager::isLevel_Continue = false; }
+
+aero::Routine SplashManager::loading_slider() {
+  float value = 0;
+  while (true) {
+    value += 0.005f;
+    if (loadingSlider)
+      loadingSlider->setValue(value);
+    else
+      aero::logErrorOnce(object()->path() + ": SplashManager: no Slider on its object");
+    if (value >= 1.01f) break;
+    co_await aero::waitFrame();
+  }
+  startRoutine(LoadNextLevel(), "LoadNextLevel");
+}
+
+aero::Routine SplashManager::LoadNextLevel() {
+  loading = aero::scenes().loadSceneAsync(sliderMgr::levelIndex);
+  while (!loading->isDone()) co_await aero::waitSeconds(0.01);
+  aero::Time::setTimeScale(1);
+  finish();
+}
+
+void SplashManager::finish() { aero::engine().destroy(carried_ ? carried_.get() : object()); }
+
+AERO_REGISTER(SplashManager, Behaviour) {
+  c.field("splash_scene", &SplashManager::splash_scene);
+  c.field("delay_time", &SplashManager::delay_time);
+  c.method("loading_delay", &SplashManager::loading_delay);
+  c.method("set_false", &SplashManager::set_false);
+  c.routine("loading_slider", &SplashManager::loading_slider);
+  c.routine("LoadNextLevel", &SplashManager::LoadNextLevel);
+}
