@@ -1,0 +1,119 @@
+#include "menus/levelcomplete.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/device/device.h"
+#include "platform/prefs/prefs.h"
+
+namespace {
+
+// The modes' progress keys and level counts, by mode number ("ModeSelect").
+struct ModeKeys {
+  int mode;
+  const char* currentKey;
+  const char* frontierKey;
+  int levels;
+};
+
+const ModeKeys kModes[] = {
+    // mode  current key            frontier key           levels
+    {1,      "T_NewLevels",         "T_RedCircle",         10},
+    {2,      "NewLevels",           "RedCircle",           15},
+    {3,      "R_NewLevels",         "R_RedCircle",         10},
+    {4,      "TC_NewLevels",        "TC_RedCircle",        15},
+    {5,      "AS_NewLevels",        "AS_RedCircle",        10},
+    {6,      "M_NewLevels",         "M_RedCircle",         8},
+    {8,      "TC_Light_NewLevels",  "TC_Light_RedCircle",  15},
+    {9,      "AJ_NewLevels",        "AJ_RedCircle",        15},
+};
+
+const ModeKeys* modeKeys(int mode) {
+  for (const auto& m : kModes)
+    if (m.mode == mode) return &m;
+  return nullptr;
+}
+
+using Variant = CompletionVariant;
+
+const LevelCompleteRow kCompletions[] = {
+    // class                     variant                    log lines  modes
+    {"Levelcomplete",            Variant::AdvanceAtFrontier, false,    {2, 0}},
+    {"Levelcomplete_trainny",    Variant::AdvanceAtFrontier, false,    {1, 0}},
+    {"Levelcomplete_Rescue",     Variant::AdvanceAtFrontier, false,    {3, 0}},
+    {"Levelcomplete_Modern",     Variant::AdvanceAtFrontier, false,    {6, 0}},
+    {"Levelcomplete_Stunt",      Variant::AdvanceAtFrontier, true,     {5, 0}},
+    {"Levelcomplete_towchain",   Variant::AlwaysAdvance,     false,    {4, 8}},
+    {"Levelcomplete_AJ",         Variant::AlwaysAdvance,     false,    {9, 0}},
+};
+
+const LevelCompleteRow kNoCompletion{"", Variant::AdvanceAtFrontier, false, {0, 0}};
+
+const LevelCompleteRow* completionRow(const char* className) {
+  for (const auto& row : kCompletions)
+    if (std::strcmp(row.className, className) == 0) return &row;
+  aero::logError(std::string("completion bookkeeping ") + className + " has no row in the completion table");
+  return &kNoCompletion;
+}
+
+int read(const char* key) { return aero::Prefs::global().getInt(key); }
+
+// Adds one, but never carries a key past its range: the frontier stops at the level count
+// and the current level at one past it (the mode is finished), so replaying the last level
+// after finishing the mode cannot open levels that do not exist.
+void advance(const char* key, int ceiling) {
+  const int value = read(key);
+  if (value < ceiling) aero::Prefs::global().setInt(key, value + 1);
+}
+
+void advanceCurrent(const ModeKeys& m) { advance(m.currentKey, m.levels + 1); }
+void advanceFrontier(const ModeKeys& m) { advance(m.frontierKey, m.levels); }
+
+void advanceAtFrontier(const ModeKeys& m, bool logLines) {
+  if (read(m.currentKey) == 1 && read(m.frontierKey) < 1) {
+    aero::Prefs::global().setInt(m.frontierKey, 1);
+    advanceCurrent(m);
+    return;
+  }
+  if (read(m.frontierKey) < read(m.currentKey)) {
+    advanceFrontier(m);
+    advanceCurrent(m);
+  } else if (logLines) {
+    aero::device::log("inside else  of else condition");
+  }
+  if (logLines)
+    aero::device::log(std::string("complete values of ") + m.frontierKey + ": " +
+                      std::to_string(read(m.frontierKey)));
+}
+
+void alwaysAdvance(const ModeKeys& m) {
+  if (read(m.currentKey) == 1 && read(m.frontierKey) < 1)
+    aero::Prefs::global().setInt(m.frontierKey, 1);
+  else if (read(m.frontierKey) < read(m.currentKey))
+    advanceFrontier(m);
+  advanceCurrent(m);
+}
+
+}  // namespace
+
+LevelCompleteBase::LevelCompleteBase(const char* className) : row_(completionRow(className)) {}
+
+void LevelCompleteBase::start() {
+  if (row_->variant == Variant::AdvanceAtFrontier) {
+    if (const ModeKeys* m = modeKeys(row_->modes[0])) advanceAtFrontier(*m, row_->logLines);
+    return;
+  }
+  const int selected = read("ModeSelect");
+  for (int mode : row_->modes)
+    if (mode != 0 && mode == selected)
+      if (const ModeKeys* m = modeKeys(mode)) alwaysAdvance(*m);
+}
+
+AERO_REGISTER(Levelcomplete, Behaviour) {}
+AERO_REGISTER(Levelcomplete_trainny, Behaviour) {}
+AERO_REGISTER(Levelcomplete_Rescue, Behaviour) {}
+AERO_REGISTER(Levelcomplete_Modern, Behaviour) {}
+AERO_REGISTER(Levelcomplete_Stunt, Behaviour) {}
+AERO_REGISTER(Levelcomplete_towchain, Behaviour) {}
+AERO_REGISTER(Levelcomplete_AJ, Behaviour) {}

@@ -1,0 +1,112 @@
+#include "menus/levelslect.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/animation/animator.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/graphic.h"
+
+namespace {
+
+using Rule = LevelButtonRule;
+constexpr int kAll = LevelPageRow::kAllRings;
+
+const LevelPageRow kPages[] = {
+    // class                        current key            frontier key           rings  before first frame  every frame
+    {"levelslect",                  "NewLevels",           "RedCircle",           20,    Rule::UpToFrontier, Rule::UpToFrontier},
+    {"levelslect_trainny",          "T_NewLevels",         "T_RedCircle",         20,    Rule::UpToFrontier, Rule::UpToFrontier},
+    {"levelslect_Rescue",           "R_NewLevels",         "R_RedCircle",         kAll,  Rule::WholeList,    Rule::WholeList},
+    {"levelslect_Modern",           "M_NewLevels",         "M_RedCircle",         kAll,  Rule::WholeList,    Rule::UpToFrontier},
+    {"levelslect_towChain",         "TC_NewLevels",        "TC_RedCircle",        15,    Rule::WholeList,    Rule::WholeList},
+    {"levelselect_towchain_light",  "TC_Light_NewLevels",  "TC_Light_RedCircle",  15,    Rule::WholeList,    Rule::WholeList},
+    {"levelslect_stunt",            "AS_NewLevels",        "AS_RedCircle",        20,    Rule::UpToFrontier, Rule::UpToFrontier},
+    {"levelslect_AJ",               "AJ_NewLevels",        "AJ_RedCircle",        15,    Rule::WholeList,    Rule::WholeList},
+};
+
+// A page class without a row drives nothing rather than reading keys of another mode.
+const LevelPageRow kNoPage{"", "", "", 0, Rule::UpToFrontier, Rule::UpToFrontier};
+
+const LevelPageRow* pageRow(const char* className) {
+  for (const auto& row : kPages)
+    if (std::strcmp(row.className, className) == 0) return &row;
+  aero::logError(std::string("level page ") + className + " has no row in the page table");
+  return &kNoPage;
+}
+
+std::string entryName(const char* list, std::size_t i) {
+  return std::string(list) + "[" + std::to_string(i) + "]";
+}
+
+}  // namespace
+
+LevelPageBase::LevelPageBase(const char* className) : row_(pageRow(className)) {}
+
+void LevelPageBase::start() { applyButtons(row_->atStart); }
+
+void LevelPageBase::update() {
+  applyRings();
+  applyButtons(row_->everyFrame);
+}
+
+void LevelPageBase::applyRings() {
+  if (!*row_->currentKey) return;
+  const int lit = aero::Prefs::global().getInt(row_->currentKey) - 1;
+  const std::size_t slots =
+      row_->ringSlots == LevelPageRow::kAllRings ? Rings.size() : static_cast<std::size_t>(row_->ringSlots);
+  const std::size_t count = std::min(slots, Rings.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    aero::Object* ring = Rings[i].get();
+    if (!ring) {
+      aero::logErrorOnce(object()->path() + ": " + entryName("Rings", i) + " is missing");
+      continue;
+    }
+    const bool on = lit >= 0 && i == static_cast<std::size_t>(lit);
+    auto* animator = ring->getComponentInChildren<aero::Animator>(true);
+    auto* image = ring->getComponentInChildren<aero::Image>(true);
+    if (animator) animator->setEnabled(on);
+    if (image) image->setEnabled(on);
+    if (!animator || !image)
+      aero::logErrorOnce(ring->path() + ": a ring needs an Animator and an Image on itself or a child");
+  }
+}
+
+void LevelPageBase::applyButtons(LevelButtonRule rule) {
+  if (!*row_->frontierKey) return;
+  const int frontier = aero::Prefs::global().getInt(row_->frontierKey);
+  for (std::size_t i = 0; i < lvlss.size(); ++i) {
+    const bool open = frontier >= 0 && i <= static_cast<std::size_t>(frontier);
+    if (!open && rule == LevelButtonRule::UpToFrontier) break;
+    aero::Object* entry = lvlss[i].get();
+    auto* button = entry ? entry->getComponent<aero::Button>() : nullptr;
+    if (!button) {
+      aero::logErrorOnce(object()->path() + ": " + entryName("lvlss", i) +
+                         (entry ? " has no Button" : " is missing"));
+      continue;
+    }
+    button->interactable = open;
+  }
+}
+
+namespace {
+
+template <class T>
+void pageFields(aero::ClassBuilder<T>& c) {
+  using Objects = std::vector<aero::Ref<aero::Object>>;
+  c.field("lvlss", static_cast<Objects T::*>(&LevelPageBase::lvlss));
+  c.field("Rings", static_cast<Objects T::*>(&LevelPageBase::Rings));
+}
+
+}  // namespace
+
+AERO_REGISTER(levelslect, Behaviour) { pageFields(c); }
+AERO_REGISTER(levelslect_trainny, Behaviour) { pageFields(c); }
+AERO_REGISTER(levelslect_Rescue, Behaviour) { pageFields(c); }
+AERO_REGISTER(levelslect_Modern, Behaviour) { pageFields(c); }
+AERO_REGISTER(levelslect_towChain, Behaviour) { pageFields(c); }
+AERO_REGISTER(levelselect_towchain_light, Behaviour) { pageFields(c); }
+AERO_REGISTER(levelslect_stunt, Behaviour) { pageFields(c); }
+AERO_REGISTER(levelslect_AJ, Behaviour) { pageFields(c); }

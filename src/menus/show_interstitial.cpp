@@ -1,0 +1,3 @@
+#include "menus/show_interstitial.h"
+
+AERO_REGISTER(ShowInterstitial, Behaviour) {}

@@ -1,0 +1,68 @@
+#include "menus/unlocking.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+
+namespace {
+
+const UnlockMarkerRow kMarkers[] = {
+    // class                      frontier key           marker slots
+    {"unlocking",                 "RedCircle",           20},
+    {"unlocking_trainny",         "T_RedCircle",         20},
+    {"unlocking_Rescue",          "R_RedCircle",         10},
+    {"unlocking_Modern",          "M_RedCircle",         10},
+    {"unlocking_TowChain",        "TC_RedCircle",        15},
+    {"unlocking_TowChainLight",   "TC_Light_RedCircle",  15},
+    {"unlocking_StuntMode",       "AS_RedCircle",        20},
+    {"unlocking_AJ",              "AJ_RedCircle",        15},
+};
+
+const UnlockMarkerRow kNoMarker{"", "", 0};
+
+const UnlockMarkerRow* markerRow(const char* className) {
+  for (const auto& row : kMarkers)
+    if (std::strcmp(row.className, className) == 0) return &row;
+  aero::logError(std::string("unlock marker ") + className + " has no row in the marker table");
+  return &kNoMarker;
+}
+
+}  // namespace
+
+UnlockMarkerBase::UnlockMarkerBase(const char* className) : row_(markerRow(className)) {}
+
+void UnlockMarkerBase::start() {
+  if (!*row_->frontierKey) return;
+  const int frontier = aero::Prefs::global().getInt(row_->frontierKey);
+  const std::size_t count = std::min(static_cast<std::size_t>(row_->markerSlots), RedBox.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    aero::Object* marker = RedBox[i].get();
+    if (!marker) {
+      aero::logErrorOnce(object()->path() + ": RedBox[" + std::to_string(i) + "] is missing");
+      continue;
+    }
+    marker->setActive(frontier >= 0 && i == static_cast<std::size_t>(frontier));
+  }
+}
+
+namespace {
+
+template <class T>
+void markerFields(aero::ClassBuilder<T>& c) {
+  using Objects = std::vector<aero::Ref<aero::Object>>;
+  c.field("RedBox", static_cast<Objects T::*>(&UnlockMarkerBase::RedBox));
+}
+
+}  // namespace
+
+AERO_REGISTER(unlocking, Behaviour) { markerFields(c); }
+AERO_REGISTER(unlocking_trainny, Behaviour) { markerFields(c); }
+AERO_REGISTER(unlocking_Rescue, Behaviour) { markerFields(c); }
+AERO_REGISTER(unlocking_Modern, Behaviour) { markerFields(c); }
+AERO_REGISTER(unlocking_TowChain, Behaviour) { markerFields(c); }
+AERO_REGISTER(unlocking_TowChainLight, Behaviour) { markerFields(c); }
+AERO_REGISTER(unlocking_StuntMode, Behaviour) { markerFields(c); }
+AERO_REGISTER(unlocking_AJ, Behaviour) { markerFields(c); }
