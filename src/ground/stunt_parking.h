@@ -1,0 +1,14 @@
+// Grows with the airplane stunt mode.
+#pragma once
+
+#include "platform/core/object.h"
+
+class StuntParking : public aero::Behaviour {
+ public:
+  // Set by the level's next button when the mode has a further level; the main menu opens
+  // the stunt level page and clears it.
+  static bool IsHelipnl;
+  // Set by the next button after the last level; the main menu opens the mode selection and
+  // clears it.
+  static bool nextt;
+};
