@@ -45,11 +45,12 @@ float volumeOf(const ShapeParams& p) {
   return 0;
 }
 
-ShapeParams paramsOf(const Collider& c) {
+// `scale` is the collider object's lossy scale.
+ShapeParams paramsOf(const Collider& c, const Vec3& scale) {
   ShapeParams p;
   p.kind = c.kind();
   p.trigger = c.isTrigger;
-  Vec3 s = glm::abs(c.transform()->lossyScale());
+  Vec3 s = glm::abs(scale);
   switch (p.kind) {
     case Collider::Kind::Box: {
       const auto& box = static_cast<const BoxCollider&>(c);
@@ -146,6 +147,7 @@ PhysicsWorld::~PhysicsWorld() {
   joints_.clear();
   colliders_.clear();
   bodies_.clear();
+  bodyOf_.clear();
 }
 
 void PhysicsWorld::createWorld() {
@@ -158,6 +160,16 @@ void PhysicsWorld::createWorld() {
   filter_ = std::make_unique<PairFilter>(*this);
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setGravity(toBt(gravity_));
+  // Actions (vehicles) run before the solver rather than after integration, so their
+  // impulses and gravity settle in the same step: a parked car reads zero velocity.
+  world_->setInternalTickCallback(
+      [](btDynamicsWorld* w, btScalar dt) {
+        auto* self = static_cast<PhysicsWorld*>(w->getWorldUserInfo());
+        for (auto& b : self->bodies_)
+          if (b->inWorld)
+            for (btActionInterface* a : b->actions) a->updateAction(self->world_.get(), dt);
+      },
+      this, true);
 }
 
 // Takes everything out of the Bullet world and deletes it; the records stay and are rebuilt
@@ -170,7 +182,6 @@ void PhysicsWorld::destroyWorld() {
       j->inWorld = false;
     }
   for (auto& b : bodies_) {
-    for (btActionInterface* a : b->actions) world_->removeAction(a);
     if (b->inWorld) world_->removeRigidBody(b->body.get());
     b->inWorld = false;
     b->shapeDirty = true;
@@ -217,6 +228,7 @@ void PhysicsWorld::reset() {
   // anything left is dropped without touching the component.
   colliders_.clear();
   bodies_.clear();
+  bodyOf_.clear();
   previous_.clear();
   gravity_ = Vec3(0, -9.81f, 0);
   createWorld();
@@ -251,6 +263,8 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
   Transform* t = rb.transform();
   e->body->setCenterOfMassTransform(toBt(t->position(), t->rotation()));
   rb.entry_ = e.get();
+  bodyOf_.try_emplace(rb.object(), e.get());
+  ++bodyStamp_;
   bodies_.push_back(std::move(e));
   // Mass, gravity and kinematic flag at once, so forces added before the first step count.
   syncBodyFields(*bodies_.back());
@@ -264,6 +278,16 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
   for (auto& c : colliders_)
     if (c->owner == e) detachCollider(*c);
   rb.entry_ = nullptr;
+  ++bodyStamp_;
+  if (auto it = bodyOf_.find(rb.object()); it != bodyOf_.end() && it->second == e) {
+    bodyOf_.erase(it);
+    // A second body on the same object (a scene mistake) takes over.
+    for (auto& other : bodies_)
+      if (other.get() != e && other->rb->object() == rb.object()) {
+        bodyOf_.emplace(rb.object(), other.get());
+        break;
+      }
+  }
   std::erase_if(bodies_, [e](const std::unique_ptr<BodyEntry>& b) { return b.get() == e; });
   flushGraveyard();
 }
@@ -302,7 +326,6 @@ void PhysicsWorld::addBodyToWorld(BodyEntry& e) {
     body->forceActivationState(ACTIVE_TAG);
   body->setDeactivationTime(0);
   for (ColliderEntry* t : e.triggers) setColliderObject(*t, true);
-  for (btActionInterface* a : e.actions) world_->addAction(a);
 }
 
 void PhysicsWorld::removeBodyFromWorld(BodyEntry& e) {
@@ -311,7 +334,6 @@ void PhysicsWorld::removeBodyFromWorld(BodyEntry& e) {
       world_->removeConstraint(j->constraint.get());
       j->inWorld = false;
     }
-  for (btActionInterface* a : e.actions) world_->removeAction(a);
   for (ColliderEntry* t : e.triggers) setColliderObject(*t, false);
   wakeNeighbours(e.body.get());
   world_->removeRigidBody(e.body.get());
@@ -388,19 +410,26 @@ void PhysicsWorld::syncCollider(ColliderEntry& c) {
     detachCollider(c);
     return;
   }
-  // One walk up: the owning body and the newest transform write on the way.
-  BodyEntry* owner = nullptr;
+  // One walk up: the owning body, the newest transform write and the lossy scale.
   std::uint64_t version = 0;
+  std::uint64_t ancestry = 1469598103934665603ull;
+  Vec3 scale(1);
   for (Object* o = col.object(); o; o = o->parent()) {
-    version = std::max(version, o->transform()->version());
-    if (!owner)
-      if (auto* rb = o->getComponent<Rigidbody>()) {
-        if (!rb->entry_) addBody(*rb);
-        owner = entryOf(*rb);
-      }
+    Transform* t = o->transform();
+    version = std::max(version, t->version());
+    scale *= t->localScale();
+    ancestry = (ancestry ^ reinterpret_cast<std::uintptr_t>(o)) * 1099511628211ull;
   }
+  if (c.ownerStamp != bodyStamp_ || c.ancestry != ancestry) {
+    c.ownerSeen = nullptr;
+    for (Object* o = col.object(); o && !c.ownerSeen; o = o->parent())
+      if (auto it = bodyOf_.find(o); it != bodyOf_.end()) c.ownerSeen = it->second;
+    c.ownerStamp = bodyStamp_;
+    c.ancestry = ancestry;
+  }
+  BodyEntry* owner = c.ownerSeen;
   // Size fields change without a transform write; they are cheap to compare every time.
-  ShapeParams params = paramsOf(col);
+  ShapeParams params = paramsOf(col, scale);
 
   if (!c.live || owner != c.owner || !(params == c.params)) {
     detachCollider(c);
@@ -683,14 +712,12 @@ void PhysicsWorld::addAction(Rigidbody& rb, btActionInterface* action) {
   BodyEntry* e = entryOf(rb);
   if (!e || !action || hasAction(action)) return;
   e->actions.push_back(action);
-  if (e->inWorld) world_->addAction(action);
 }
 
 void PhysicsWorld::removeAction(btActionInterface* action) {
   for (auto& e : bodies_) {
     auto it = std::find(e->actions.begin(), e->actions.end(), action);
     if (it == e->actions.end()) continue;
-    if (e->inWorld) world_->removeAction(action);
     e->actions.erase(it);
     return;
   }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,11 @@ struct ColliderEntry {
   btTransform local = btTransform::getIdentity();  // pose in the owner's frame, or in the world
   std::uint64_t chainVersion = 0;
   bool posed = false;  // `local` computed at least once
+  // The owner found on the last walk up, valid while the ancestors and the set of bodies
+  // are the same.
+  BodyEntry* ownerSeen = nullptr;
+  std::uint64_t ancestry = 0;
+  std::uint64_t ownerStamp = 0;
   // Static colliders and triggers are Bullet objects of their own; solid colliders of a body
   // are children of the body's compound shape.
   std::unique_ptr<btCollisionObject> object;
@@ -139,7 +145,8 @@ class PhysicsWorld : public EngineService {
   btRigidBody* bulletBody(Rigidbody& rb);
   // Never sleeps (vehicles).
   void setKeepAwake(Rigidbody& rb, bool on);
-  // An action that runs with the body while it is in the world; not owned.
+  // An action that runs each step, before the solver, while the body is in the world; not
+  // owned.
   void addAction(Rigidbody& rb, btActionInterface* action);
   void removeAction(btActionInterface* action);
   bool hasAction(btActionInterface* action) const;
@@ -191,6 +198,9 @@ class PhysicsWorld : public EngineService {
 
   Vec3 gravity_{0, -9.81f, 0};
   std::vector<std::unique_ptr<physics_detail::BodyEntry>> bodies_;
+  // The body on each object, so finding a collider's owner needs no component search.
+  std::unordered_map<const Object*, physics_detail::BodyEntry*> bodyOf_;
+  std::uint64_t bodyStamp_ = 1;  // bumped whenever a body comes or goes
   std::vector<std::unique_ptr<physics_detail::ColliderEntry>> colliders_;
   std::vector<std::unique_ptr<physics_detail::Joint>> joints_;
   std::uint64_t nextJoint_ = 1;
