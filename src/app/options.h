@@ -18,6 +18,7 @@ struct Options {
   bool report = false;
   std::vector<std::string> watch;
   bool checkScenes = false;
+  bool listClasses = false;
   bool fullscreen = false;
   int width = 1280;
   int height = 720;

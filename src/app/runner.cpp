@@ -31,11 +31,38 @@ class PrefsFrames : public EngineService {
 
 }  // namespace
 
+// The registry as scene data sees it: for writing scenes and content tools.
+nlohmann::json describeClasses() {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& [name, cls] : Registry::get().classes()) {
+    nlohmann::json c;
+    c["parent"] = cls->parentName;
+    c["addable"] = static_cast<bool>(cls->create);
+    nlohmann::json fields = nlohmann::json::object();
+    for (const FieldInfo* f : cls->allFields()) fields[f->name] = f->type.describe();
+    c["fields"] = fields;
+    nlohmann::json methods = nlohmann::json::object();
+    for (const ClassInfo* k = cls.get(); k; k = k->parent())
+      for (const MethodInfo& m : k->methods)
+        if (!methods.contains(m.name)) methods[m.name] = m.isRoutine ? "routine" : argKindName(m.arg);
+    c["methods"] = methods;
+    nlohmann::json statics = nlohmann::json::array();
+    for (const StaticInfo& s : cls->statics) statics.push_back(s.name);
+    c["statics"] = statics;
+    out[name] = c;
+  }
+  return out;
+}
+
 int run(int argc, char** argv) {
   Options opt;
   if (auto status = parseOptions(argc, argv, opt)) return *status;
   if (!opt.dataDir.empty()) setDataDir(opt.dataDir);
 
+  if (opt.listClasses) {
+    std::cout << describeClasses().dump(1) << "\n";
+    return 0;
+  }
   if (opt.checkScenes) {
     setLogVerbose(false);
     auto faults = checkScenes(dataDir());

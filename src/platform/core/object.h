@@ -302,7 +302,7 @@ Component* readComponentRef(const Json& j, LoadContext& ctx, const ClassInfo* cl
 template <class T>
   requires std::is_base_of_v<Component, T>
 struct FieldTraits<Ref<T>> {
-  static FieldType type() { return {FieldKind::ComponentRef, typeName(), {}}; }
+  static FieldType type() { return {FieldKind::ComponentRef, typeName(), {}, &ClassOf<T>::info}; }
   static std::string typeName() {
     return ClassOf<T>::info ? ClassOf<T>::info->name : std::string("?");
   }

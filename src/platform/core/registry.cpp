@@ -41,7 +41,7 @@ std::string FieldType::describe() const {
     case FieldKind::Vec4: return "vector4";
     case FieldKind::Color: return "colour";
     case FieldKind::ObjectRef: return "object";
-    case FieldKind::ComponentRef: return refName;
+    case FieldKind::ComponentRef: return refClass && *refClass ? (*refClass)->name : refName;
     case FieldKind::AssetRef: return refName + " asset";
     case FieldKind::Binding: return "binding";
     case FieldKind::Array: return (element ? element->describe() : "?") + "[]";

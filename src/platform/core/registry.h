@@ -48,6 +48,9 @@ struct FieldType {
   FieldKind kind = FieldKind::Int;
   std::string refName;                  // component class or asset kind
   std::shared_ptr<FieldType> element;   // for arrays
+  // For component references: where the class's info will be once it has registered
+  // (registration order across files is not fixed).
+  const ClassInfo* const* refClass = nullptr;
   std::string describe() const;
 };
 
