@@ -1,0 +1,81 @@
+#pragma once
+// Internal to the renderer: GL programs, the texture cache and the quad batch shared by the
+// world's sprites and the UI. Only used while a window's context is current.
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/font.h"
+#include "platform/render/texture.h"
+#include "platform/ui/rect.h"
+
+namespace aero::gpu {
+
+// Compiles and links; logs the driver's message and returns 0 on failure.
+GLuint program(const char* vertexSource, const char* fragmentSource, const char* name);
+
+// GL textures for Texture assets and font atlases, uploaded on first use and again when the
+// texture's version changes.
+class TextureCache {
+ public:
+  GLuint get(const Texture* texture);  // nullptr: plain white
+  GLuint font(const FontAtlas& atlas);
+  GLuint white();
+  void release();
+
+ private:
+  struct Entry {
+    GLuint id = 0;
+    std::uint64_t version = 0;
+  };
+  std::unordered_map<const Texture*, Entry> textures_;
+  std::unordered_map<std::uint64_t, GLuint> fonts_;
+  GLuint white_ = 0;
+};
+
+struct BatchVertex {
+  float x, y, z;
+  float u, v;
+  std::uint8_t c[4];
+};
+
+BatchVertex vertex(Vec3 p, Vec2 uv, const Color& c);
+
+// Triangles with one texture at a time; a change of texture, mode or clip flushes.
+class Batch {
+ public:
+  void init();
+  void release();
+  // `program` has uTex and uAlphaTex; `scissorScale` maps clip rectangles to framebuffer pixels.
+  void begin(GLuint program, Vec2 scissorScale = {1, 1});
+  void setTexture(GLuint texture, bool alphaTexture = false);
+  void setClip(const std::optional<Rect>& clip);
+  void quad(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c, const BatchVertex& d);
+  void triangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c);
+  void flush();
+  void end();
+  int drawCalls() const { return drawCalls_; }
+  int quadsDrawn() const { return static_cast<int>(vertsDrawn_ / 6); }
+  void resetStats() { drawCalls_ = 0, vertsDrawn_ = 0; }
+
+ private:
+  GLuint vao_ = 0, vbo_ = 0;
+  GLuint program_ = 0;
+  GLint alphaLoc_ = -1;
+  GLuint texture_ = 0;
+  bool alpha_ = false;
+  std::optional<Rect> clip_;
+  Vec2 scissorScale_{1, 1};
+  std::vector<BatchVertex> verts_;
+  int drawCalls_ = 0;
+  std::size_t vertsDrawn_ = 0;
+};
+
+}  // namespace aero::gpu

@@ -1,0 +1,56 @@
+#pragma once
+// The renderer: the frame's drawing in phase 10 of windowed runs. Headless runs never attach
+// it, so it never touches GL there.
+//
+// Order of a frame: the back buffer is cleared black; each enabled camera on an active object,
+// lowest depth first, clears its viewport (sky, solid colour or depth only) and draws the
+// opaque meshes (lit: ambient, the brightest directional light, the four nearest point and spot
+// lights, fog), then blob shadows, then blended meshes, sprites, particles and world text from
+// far to near. Over that: the screen rectangles.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/engine.h"
+
+namespace aero {
+
+class Window;
+
+struct RenderStats {
+  int cameras = 0;
+  int drawCalls = 0;
+  int meshInstances = 0;  // opaque and blended meshes drawn
+  int culled = 0;         // meshes outside every camera's view
+  std::uint64_t triangles = 0;
+  int uiQuads = 0;        // quads and glyphs drawn over the 3D view
+  int particles = 0;
+};
+
+class Renderer : public EngineService {
+ public:
+  static Renderer& get();
+
+  // Joins the frame loop and draws into `window` from the next frame on; the window's GL
+  // context must be current. Attaching again to another window moves it there.
+  void attach(Window& window);
+  // Leaves the frame loop and frees its GL objects (call while the context is still current).
+  void detach();
+  bool attached() const { return window_ != nullptr; }
+
+  // Phase 10.
+  void render() override;
+  // What the last frame drew.
+  const RenderStats& stats() const { return stats_; }
+
+  ~Renderer() override;
+
+ private:
+  Renderer();
+  struct Gpu;
+  std::unique_ptr<Gpu> gpu_;
+  Window* window_ = nullptr;
+  RenderStats stats_;
+};
+
+}  // namespace aero
