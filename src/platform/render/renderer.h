@@ -6,7 +6,8 @@
 // lowest depth first, clears its viewport (sky, solid colour or depth only) and draws the
 // opaque meshes (lit: ambient, the brightest directional light, the four nearest point and spot
 // lights, fog), then blob shadows, then blended meshes, sprites, particles and world text from
-// far to near. Over that: the screen rectangles.
+// far to near. Over that: screen rectangles, the UI canvases by sort order (images with their
+// fills, text, button tints, default-looking sliders, scroll views clipped to their viewport).
 
 #include <cstdint>
 #include <memory>

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/input/input.h"
+#include "platform/render/font.h"
 #include "platform/render/texture.h"
 #include "platform/ui/ui.h"
 
@@ -40,6 +41,16 @@ void main() {
 
 Color operator*(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+Color hex(std::uint32_t v, float a = 1) {
+  return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, a};
+}
+
+std::optional<Rect> intersect(const std::optional<Rect>& a, const Rect& b) {
+  if (!a) return b;
+  Vec2 lo = glm::max(a->min(), b.min()), hi = glm::min(a->max(), b.max());
+  return Rect{lo.x, lo.y, std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)};
+}
+
 struct Ctx {
   gpu::Batch& batch;
   gpu::TextureCache& textures;
@@ -54,6 +65,173 @@ void rectQuad(Ctx& cx, const Rect& r, Vec2 uv0, Vec2 uv1, const Color& c) {
   ++cx.quads;
 }
 
+// The part of a textured rectangle inside `clip`, its uv cut to match.
+void clippedQuad(Ctx& cx, const Rect& r, Vec2 uv0, Vec2 uv1, const Color& c, const std::optional<Rect>& clip) {
+  if (!clip) return rectQuad(cx, r, uv0, uv1, c);
+  Vec2 lo = glm::max(r.min(), clip->min()), hi = glm::min(r.max(), clip->max());
+  if (hi.x <= lo.x || hi.y <= lo.y || r.width <= 0 || r.height <= 0) return;
+  Vec2 t0 = (lo - r.min()) / r.size(), t1 = (hi - r.min()) / r.size();
+  rectQuad(cx, Rect::fromMinMax(lo, hi), uv0 + (uv1 - uv0) * t0, uv0 + (uv1 - uv0) * t1, c);
+}
+
+// Nine-slice: the texture's border keeps `borderScale` pixels per texel while the middle
+// stretches; borders shrink together when the rectangle is smaller than they are.
+void nineSlice(Ctx& cx, const Rect& r, const Texture& t, float borderScale, const Color& c,
+               const std::optional<Rect>& clip = std::nullopt) {
+  float bl = t.border.x * borderScale, bb = t.border.y * borderScale;
+  float br = t.border.z * borderScale, bt = t.border.w * borderScale;
+  if (bl + br > r.width && bl + br > 0) {
+    float k = r.width / (bl + br);
+    bl *= k, br *= k;
+  }
+  if (bb + bt > r.height && bb + bt > 0) {
+    float k = r.height / (bb + bt);
+    bb *= k, bt *= k;
+  }
+  const float xs[4] = {r.x, r.x + bl, r.x + r.width - br, r.x + r.width};
+  const float ys[4] = {r.y, r.y + bb, r.y + r.height - bt, r.y + r.height};
+  const float us[4] = {0, t.border.x / t.width, 1 - t.border.z / t.width, 1};
+  const float vs[4] = {0, t.border.y / t.height, 1 - t.border.w / t.height, 1};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      clippedQuad(cx, Rect::fromMinMax({xs[j], ys[i]}, {xs[j + 1], ys[i + 1]}), {us[j], vs[i]}, {us[j + 1], vs[i + 1]}, c,
+                  clip);
+}
+
+// A texture (sliced when it has a border) or a plain colour over a rectangle.
+void panel(Ctx& cx, const Rect& r, const std::string& sprite, const Color& c, float borderScale = 1) {
+  SpriteLook look = spriteLook(sprite);
+  cx.batch.setTexture(cx.textures.get(look.texture));
+  Color col = c * look.tint;
+  if (look.texture && look.texture->sliced())
+    nineSlice(cx, r, *look.texture, borderScale, col);
+  else
+    rectQuad(cx, r, {0, 0}, {1, 1}, col);
+}
+
+template <class T>
+T* enabledOn(const Object& o) {
+  for (T* c : o.getComponents<T>())
+    if (c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+bool isUnder(const Object* o, const Object* ancestor) {
+  for (; o; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+// ---- UI elements ----------------------------------------------------------------------------
+
+void drawImage(Ctx& cx, const Object& o, const Image& img, const std::optional<Rect>& clip) {
+  if (enabledOn<Mask>(o) && !enabledOn<Mask>(o)->showMaskGraphic) return;
+  auto l = ui::layoutOf(o);
+  if (!l) return;
+  Rect r = l->screenRect();
+  SpriteLook look = spriteLook(img.sprite);
+  Color c = img.color * look.tint;
+  if (const Button* b = enabledOn<Button>(o)) c = c * b->tint();
+  if (c.a <= 0) return;
+  const Texture* t = look.texture;
+  if (img.preserveAspect && t && t->width > 0 && t->height > 0 && r.width > 0 && r.height > 0) {
+    float want = static_cast<float>(t->width) / static_cast<float>(t->height);
+    if (r.width / r.height > want) {
+      float w = r.height * want;
+      r = {r.x + (r.width - w) / 2, r.y, w, r.height};
+    } else {
+      float h = r.width / want;
+      r = {r.x, r.y + (r.height - h) / 2, r.width, h};
+    }
+  }
+  cx.batch.setClip(clip);
+  cx.batch.setTexture(cx.textures.get(t));
+  float fill = img.fillAmount;
+  if (fill <= 0) return;
+  bool sliced = t && t->sliced();
+  if (fill >= 1 || img.fillMethod != Image::FillMethod::Radial360) {
+    std::vector<Vec2> shape = fillPolygon(r, img.fillMethod, img.fillOrigin, fill, img.fillClockwise);
+    if (shape.size() != 4) return;
+    Rect part = Rect::fromMinMax(shape[0], shape[2]);
+    if (sliced) {
+      nineSlice(cx, r, *t, l->scale.x, c, part);
+    } else {
+      Vec2 uv0 = (part.min() - r.min()) / r.size(), uv1 = (part.max() - r.min()) / r.size();
+      rectQuad(cx, part, uv0, uv1, c);
+    }
+    return;
+  }
+  std::vector<Vec2> shape = fillPolygon(r, img.fillMethod, img.fillOrigin, fill, img.fillClockwise);
+  auto uv = [&](Vec2 p) { return (p - r.min()) / r.size(); };
+  for (std::size_t i = 1; i + 1 < shape.size(); ++i)
+    cx.batch.triangle(gpu::vertex({shape[0], 0}, uv(shape[0]), c), gpu::vertex({shape[i], 0}, uv(shape[i]), c),
+                      gpu::vertex({shape[i + 1], 0}, uv(shape[i + 1]), c));
+  ++cx.quads;
+}
+
+void drawText(Ctx& cx, const Object& o, const Text& text, const std::optional<Rect>& clip) {
+  if (text.text.empty() || text.color.a <= 0) return;
+  auto l = ui::layoutOf(o);
+  if (!l) return;
+  Font* font = Font::get(text.font);
+  if (!font) return;
+  TextLayout layout = layoutText(*font, text.text, static_cast<float>(text.fontSize) * l->scale.y, l->screenRect(),
+                                 text.alignment, text.lineSpacing, true);
+  if (!layout.atlas) return;
+  cx.batch.setClip(clip);
+  cx.batch.setTexture(cx.textures.font(*layout.atlas), true);
+  for (const PlacedGlyph& g : layout.glyphs) rectQuad(cx, g.quad, g.uv0, g.uv1, text.color);
+}
+
+// A slider that the scene gave no images: a track, the filled part and a knob.
+void drawBareSlider(Ctx& cx, const Object& o, const Slider& s, const std::optional<Rect>& clip) {
+  if (!o.getComponents<Graphic>().empty() || s.fillRect || s.handleRect) return;
+  auto r = ui::screenRectOf(o);
+  if (!r) return;
+  cx.batch.setClip(clip);
+  bool vertical = s.direction == Slider::Direction::BottomToTop || s.direction == Slider::Direction::TopToBottom;
+  bool reversed = s.direction == Slider::Direction::RightToLeft || s.direction == Slider::Direction::TopToBottom;
+  float t = s.normalizedValue();
+  float thick = (vertical ? r->width : r->height) * 0.4f;
+  Rect track = vertical ? Rect{r->center().x - thick / 2, r->y, thick, r->height}
+                        : Rect{r->x, r->center().y - thick / 2, r->width, thick};
+  Color dim = s.interactable ? Color{1, 1, 1, 1} : Color{0.78f, 0.78f, 0.78f, 0.5f};
+  panel(cx, track, "rounded", hex(0x263238, 0.8f) * dim, 0.5f);
+  Rect filled = track;
+  if (vertical) {
+    filled.height = track.height * t;
+    if (reversed) filled.y = track.y + track.height - filled.height;
+  } else {
+    filled.width = track.width * t;
+    if (reversed) filled.x = track.x + track.width - filled.width;
+  }
+  panel(cx, filled, "rounded", hex(0x4fc3f7) * dim, 0.5f);
+  float knob = thick * 2.2f;
+  float at = reversed ? 1 - t : t;
+  Vec2 c = vertical ? Vec2(track.center().x, track.y + track.height * at) : Vec2(track.x + track.width * at, track.center().y);
+  panel(cx, {c.x - knob / 2, c.y - knob / 2, knob, knob}, "circle", hex(0xffffff) * dim);
+}
+
+void drawCanvases(Ctx& cx) {
+  for (Canvas* canvas : ui::canvasesInDrawOrder()) {
+    for (Object* o : ui::drawList(*canvas)) {
+      std::optional<Rect> clip = drawClip(*o);
+      if (clip && (clip->width <= 0 || clip->height <= 0)) continue;
+      for (auto& comp : o->components()) {
+        auto* b = dynamic_cast<Behaviour*>(comp.get());
+        if (!b || !b->isActiveAndEnabled()) continue;
+        if (auto* img = dynamic_cast<Image*>(b))
+          drawImage(cx, *o, *img, clip);
+        else if (auto* text = dynamic_cast<Text*>(b))
+          drawText(cx, *o, *text, clip);
+        else if (auto* slider = dynamic_cast<Slider*>(b))
+          drawBareSlider(cx, *o, *slider, clip);
+      }
+    }
+  }
+  cx.batch.setClip(std::nullopt);
+}
+
 void drawScreenRects(Ctx& cx) {
   for (ScreenRect* s : ui::screenRectsInDrawOrder()) {
     SpriteLook look = spriteLook(s->texture);
@@ -64,6 +242,64 @@ void drawScreenRects(Ctx& cx) {
 
 }  // namespace
 
+std::vector<Vec2> fillPolygon(const Rect& r, Image::FillMethod method, int origin, float amount, bool clockwise) {
+  amount = math::clamp01(amount);
+  if (amount <= 0 || r.width <= 0 || r.height <= 0) return {};
+  auto box = [](Vec2 lo, Vec2 hi) { return std::vector<Vec2>{lo, {lo.x, hi.y}, hi, {hi.x, lo.y}}; };
+  Vec2 lo = r.min(), hi = r.max();
+  if (amount >= 1) return box(lo, hi);
+  switch (method) {
+    case Image::FillMethod::Horizontal:
+      if (origin == 1) return box({hi.x - r.width * amount, lo.y}, hi);
+      return box(lo, {lo.x + r.width * amount, hi.y});
+    case Image::FillMethod::Vertical:
+      if (origin == 1) return box({lo.x, hi.y - r.height * amount}, hi);
+      return box(lo, {hi.x, lo.y + r.height * amount});
+    case Image::FillMethod::Radial360: break;
+  }
+  // Radial: worked in the unit square (so a quarter is a quadrant on any rectangle), angles
+  // counter-clockwise from +x; origin 0 bottom, 1 right, 2 top, 3 left.
+  static const float kStart[4] = {-90, 0, 90, 180};
+  float a0 = kStart[((origin % 4) + 4) % 4];
+  float sweep = amount * 360 * (clockwise ? -1.0f : 1.0f);
+  float a1 = a0 + sweep;
+  auto onSquare = [](float deg) {
+    float rad = deg * math::kDeg2Rad;
+    Vec2 d{std::cos(rad), std::sin(rad)};
+    float t = 0.5f / std::max(std::abs(d.x), std::abs(d.y));
+    return Vec2(0.5f, 0.5f) + d * t;
+  };
+  std::vector<float> angles = {a0};
+  std::vector<float> corners;
+  for (int k = -8; k <= 8; ++k) {
+    float c = 45.0f + 90.0f * static_cast<float>(k);
+    if (c > std::min(a0, a1) && c < std::max(a0, a1)) corners.push_back(c);
+  }
+  if (clockwise)
+    std::sort(corners.rbegin(), corners.rend());
+  else
+    std::sort(corners.begin(), corners.end());
+  angles.insert(angles.end(), corners.begin(), corners.end());
+  angles.push_back(a1);
+  std::vector<Vec2> out = {r.min() + Vec2(0.5f, 0.5f) * r.size()};
+  for (float a : angles) out.push_back(r.min() + onSquare(a) * r.size());
+  return out;
+}
+
+std::optional<Rect> drawClip(const Object& o) {
+  std::optional<Rect> clip = ui::clipRectOf(o);
+  // Scroll views clip their content to the viewport even without a mask.
+  for (const Object* a = o.parent(); a; a = a->parent())
+    for (ScrollRect* s : a->getComponents<ScrollRect>()) {
+      if (!s->isActiveAndEnabled()) continue;
+      const RectTransform* content = s->content.get();
+      if (!content || !isUnder(&o, content->object())) continue;
+      const Object* view = s->viewport ? s->viewport->object() : a;
+      if (auto r = ui::screenRectOf(*view)) clip = intersect(clip, *r);
+    }
+  return clip;
+}
+
 GLuint createProgram() { return gpu::program(kUiVS, kUiFS, "ui"); }
 
 int drawOverlay(gpu::Batch& batch, gpu::TextureCache& textures, GLuint program, int fbW, int fbH) {
@@ -73,6 +309,7 @@ int drawOverlay(gpu::Batch& batch, gpu::TextureCache& textures, GLuint program, 
   glUniform2f(glGetUniformLocation(program, "uScreen"), static_cast<float>(w), static_cast<float>(h));
   Ctx cx{batch, textures};
   drawScreenRects(cx);
+  drawCanvases(cx);
   batch.end();
   return cx.quads;
 }

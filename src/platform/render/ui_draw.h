@@ -1,6 +1,7 @@
 #pragma once
-// Internal to the renderer: what is drawn over the 3D view, in UI pixels (Input's screen size,
-// origin bottom-left) stretched over the framebuffer.
+// Internal to the renderer: what is drawn over the 3D view (screen rectangles and UI canvases),
+// in UI pixels (Input's screen size, origin bottom-left) stretched over the framebuffer. The
+// geometry helpers need no GL and are tested on their own.
 
 #include <vector>
 
@@ -15,5 +16,12 @@ GLuint createProgram();
 // Draws everything over the 3D view; returns the number of quads and glyphs drawn.
 int drawOverlay(gpu::Batch& batch, gpu::TextureCache& textures, GLuint program, int framebufferWidth,
                 int framebufferHeight);
+
+// The part of `rect` an image filled by `amount` shows: a convex polygon, to be drawn as a fan
+// around its first point (for radial fills, the centre). Empty when nothing shows.
+std::vector<Vec2> fillPolygon(const Rect& rect, Image::FillMethod method, int origin, float amount, bool clockwise);
+// The rectangle a UI element's drawing is clipped to (masks above it, and the viewport of any
+// scroll view whose content holds it); nullopt when nothing clips it.
+std::optional<Rect> drawClip(const Object& object);
 
 }  // namespace aero::overlay
