@@ -7,7 +7,8 @@
 // opaque meshes (lit: ambient, the brightest directional light, the four nearest point and spot
 // lights, fog), then blob shadows, then blended meshes, sprites, particles and world text from
 // far to near. Over that: screen rectangles, the UI canvases by sort order (images with their
-// fills, text, button tints, default-looking sliders, scroll views clipped to their viewport).
+// fills, text, button tints, default-looking sliders, scroll views clipped to their viewport),
+// and last the house ads' banners and interstitial.
 
 #include <cstdint>
 #include <memory>

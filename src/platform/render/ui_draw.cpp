@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ads/house_ads.h"
 #include "platform/input/input.h"
 #include "platform/render/font.h"
 #include "platform/render/texture.h"
@@ -107,6 +108,16 @@ void panel(Ctx& cx, const Rect& r, const std::string& sprite, const Color& c, fl
     nineSlice(cx, r, *look.texture, borderScale, col);
   else
     rectQuad(cx, r, {0, 0}, {1, 1}, col);
+}
+
+void label(Ctx& cx, const std::string& text, const Rect& box, float px, TextAnchor anchor, const Color& c,
+           const std::string& font = "DejaVuSans-Bold") {
+  Font* f = Font::get(font);
+  if (!f || text.empty() || c.a <= 0) return;
+  TextLayout layout = layoutText(*f, text, px, box, anchor, 1, true);
+  if (!layout.atlas) return;
+  cx.batch.setTexture(cx.textures.font(*layout.atlas), true);
+  for (const PlacedGlyph& g : layout.glyphs) rectQuad(cx, g.quad, g.uv0, g.uv1, c);
 }
 
 template <class T>
@@ -240,6 +251,85 @@ void drawScreenRects(Ctx& cx) {
   }
 }
 
+// ---- the house ads ----------------------------------------------------------------------------
+
+Rect toRect(const PixelRect& p) { return {p.x, p.y, p.width, p.height}; }
+
+const Color kAdNavy = hex(0x14213d), kAdGold = hex(0xfca311), kAdGreen = hex(0x2ecc71), kAdSky = hex(0x9ad1ff);
+
+void playButton(Ctx& cx, const Rect& r, const std::string& text) {
+  panel(cx, r, "button", kAdGreen, r.height / 40);
+  label(cx, text, r, r.height * 0.5f, TextAnchor::MiddleCenter, {1, 1, 1, 1});
+}
+
+void banner(Ctx& cx, const Rect& r, bool large) {
+  const float u = std::min(r.width, r.height);
+  // Corners a tenth of the banner's short side round, whatever its size.
+  panel(cx, r, "rounded", kAdGold, u / 120);
+  float inset = std::max(1.0f, u * 0.04f);
+  panel(cx, {r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset}, "rounded", kAdNavy, u / 140);
+  if (!large) {
+    float icon = r.height * 0.7f, pad = r.height * 0.15f;
+    panel(cx, {r.x + pad, r.y + pad, icon, icon}, "plane", kAdGold);
+    float btnW = r.height * 1.5f;
+    Rect text{r.x + pad * 2 + icon, r.y + pad, r.width - icon - btnW - pad * 5, r.height - pad * 2};
+    label(cx, "AERODROME", {text.x, text.y + text.height * 0.45f, text.width, text.height * 0.55f}, r.height * 0.3f,
+          TextAnchor::MiddleLeft, {1, 1, 1, 1});
+    label(cx, "Fly, tow and park!", {text.x, text.y, text.width, text.height * 0.45f}, r.height * 0.2f,
+          TextAnchor::MiddleLeft, kAdSky, "DejaVuSans");
+    playButton(cx, {r.x + r.width - btnW - pad * 1.5f, r.y + r.height * 0.22f, btnW, r.height * 0.56f}, "PLAY");
+  } else {
+    float pad = r.height * 0.06f;
+    label(cx, "AERODROME", {r.x + pad, r.y + r.height * 0.76f, r.width - 2 * pad, r.height * 0.2f}, r.height * 0.11f,
+          TextAnchor::MiddleCenter, {1, 1, 1, 1});
+    float icon = r.height * 0.36f;
+    panel(cx, {r.center().x - icon / 2, r.y + r.height * 0.38f, icon, icon}, "plane", kAdGold);
+    label(cx, "Fly, tow and park!", {r.x + pad, r.y + r.height * 0.25f, r.width - 2 * pad, r.height * 0.12f},
+          r.height * 0.065f, TextAnchor::MiddleCenter, kAdSky, "DejaVuSans");
+    playButton(cx, {r.center().x - r.width * 0.25f, r.y + r.height * 0.07f, r.width * 0.5f, r.height * 0.15f}, "PLAY");
+  }
+  // The little "AD" tag in the top-left corner.
+  float tag = std::max(8.0f, u * (large ? 0.09f : 0.26f));
+  Rect t{r.x + inset, r.y + r.height - inset - tag * 0.8f, tag * 1.4f, tag * 0.8f};
+  panel(cx, t, "rounded", kAdGold, tag / 40);
+  label(cx, "AD", t, tag * 0.5f, TextAnchor::MiddleCenter, kAdNavy);
+}
+
+void interstitial(Ctx& cx, int w, int h) {
+  const Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
+  const float u = std::min(screen.width, screen.height);
+  panel(cx, screen, "gradient", hex(0x1d3557));
+  Rect card{screen.center().x - u * 0.42f, screen.center().y - u * 0.4f, u * 0.84f, u * 0.8f};
+  panel(cx, card, "panel", kAdNavy, u / 400);
+  label(cx, "AERODROME", {card.x, card.y + card.height * 0.78f, card.width, card.height * 0.16f}, u * 0.085f,
+        TextAnchor::MiddleCenter, kAdGold);
+  float icon = card.height * 0.36f;
+  panel(cx, {card.center().x - icon / 2, card.y + card.height * 0.38f, icon, icon}, "plane", {1, 1, 1, 1});
+  label(cx, "New aircraft are waiting in the hangar", {card.x + u * 0.03f, card.y + card.height * 0.24f,
+        card.width - u * 0.06f, card.height * 0.12f}, u * 0.04f, TextAnchor::MiddleCenter, kAdSky, "DejaVuSans");
+  playButton(cx, {card.center().x - card.width * 0.3f, card.y + card.height * 0.06f, card.width * 0.6f, card.height * 0.14f},
+             "PLAY NOW");
+  // The close button: a dark disc with a white cross.
+  Rect close = toRect(HouseAds::closeButtonRect(w, h));
+  panel(cx, close, "circle", {0, 0, 0, 0.7f});
+  float k = close.width * 0.2f;
+  panel(cx, {close.x + k, close.y + k, close.width - 2 * k, close.height - 2 * k}, "cross", {1, 1, 1, 1});
+  label(cx, "Ad", {u * 0.02f, u * 0.01f, u * 0.2f, u * 0.06f}, u * 0.035f, TextAnchor::LowerLeft, {1, 1, 1, 0.7f},
+        "DejaVuSans");
+}
+
+void drawAds(Ctx& cx, int w, int h) {
+  HouseAds* ads = HouseAds::current();
+  if (!ads) return;
+  for (BannerPosition p : kBannerPositions)
+    if (ads->bannerVisible(p)) {
+      bool large = p == BannerPosition::TopLeftLarge || p == BannerPosition::TopRightLarge ||
+                   p == BannerPosition::BottomLeftLarge || p == BannerPosition::BottomRightLarge;
+      banner(cx, toRect(HouseAds::bannerRect(p, w, h)), large);
+    }
+  if (ads->interstitialShowing()) interstitial(cx, w, h);
+}
+
 }  // namespace
 
 std::vector<Vec2> fillPolygon(const Rect& r, Image::FillMethod method, int origin, float amount, bool clockwise) {
@@ -310,6 +400,7 @@ int drawOverlay(gpu::Batch& batch, gpu::TextureCache& textures, GLuint program, 
   Ctx cx{batch, textures};
   drawScreenRects(cx);
   drawCanvases(cx);
+  drawAds(cx, w, h);
   batch.end();
   return cx.quads;
 }

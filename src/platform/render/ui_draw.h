@@ -1,7 +1,7 @@
 #pragma once
-// Internal to the renderer: what is drawn over the 3D view (screen rectangles and UI canvases),
-// in UI pixels (Input's screen size, origin bottom-left) stretched over the framebuffer. The
-// geometry helpers need no GL and are tested on their own.
+// Internal to the renderer: what is drawn over the 3D view (screen rectangles, UI canvases, the
+// house ads), in UI pixels (Input's screen size, origin bottom-left) stretched over the
+// framebuffer. The geometry helpers need no GL and are tested on their own.
 
 #include <vector>
 
