@@ -1,0 +1,9 @@
+#include "missions/cam_controller.h"
+
+void CamController::start() { startPos = transform()->localEulerAngles(); }
+
+void CamController::update() {
+  if (transform()->position().y <= kGuardHeight) transform()->setLocalEulerAngles(startPos);
+}
+
+AERO_REGISTER(CamController, Behaviour) {}

@@ -1,0 +1,4 @@
+#include "cameras/mover.h"
+
+using aero::test::CamTestMover;
+AERO_REGISTER(CamTestMover, Behaviour) {}
