@@ -115,7 +115,9 @@ void HeliController::fallingCamera() {
 }
 
 void HeliController::gravityOn() {
-  // The body is taken 0.1 s after start; a fall before that waits for it.
+  // The body is normally taken 0.1 s after start; a fall that comes sooner takes it now, or
+  // the aircraft would hang in the air with `isGravity` set.
+  if (!rig) takeRigidbody();
   if (aero::Rigidbody* rb = rig.get()) rb->setUseGravity(true);
   isGravity = true;
 }
