@@ -41,11 +41,6 @@ constexpr std::size_t kFallingCamera = 4;
 
 bool activeSelf(const aero::Ref<aero::Object>& o) { return o && o->activeSelf(); }
 
-template <class F>
-void withSound(F&& f) {
-  if (auto* s = live(PlaySound::instance)) f(*s);
-}
-
 }  // namespace
 
 aero::Ref<HeliController> HeliController::instance;
@@ -57,6 +52,13 @@ bool HeliController::isGravity = false;
 
 void HeliController::missing(const char* field) const {
   aero::logErrorOnce("HeliController on " + object()->path() + ": " + field + " is missing");
+}
+
+void HeliController::sound(void (PlaySound::*call)()) {
+  if (PlaySound* s = live(PlaySound::instance))
+    (s->*call)();
+  else
+    aero::logErrorOnce("HeliController on " + object()->path() + ": the scene has no PlaySound");
 }
 
 void HeliController::setActive(const aero::Ref<aero::Object>& o, bool on, const char* field) {
@@ -450,9 +452,9 @@ void HeliController::landingDownGear() {
   player_numb = MenuManager::plane_number;
   if (!gear_anim) return;  // the last toggle is still running
   isLandingGear = !isLandingGear;
-  withSound([](PlaySound& s) { s.PlayButtonSound(); });
+  sound(&PlaySound::PlayButtonSound);
   if (isLandingGear) {
-    withSound([](PlaySound& s) { s.PlayGearOutSound(); });
+    sound(&PlaySound::PlayGearOutSound);
     setActive(landingGearPressed, true, "landingGearPressed");
     lowerGear();
     showAmazingView();
@@ -460,7 +462,7 @@ void HeliController::landingDownGear() {
     setActive(landingGearUnpressed, false, "landingGearUnpressed");
     setActive(landingGearUnpressed_txt, false, "landingGearUnpressed_txt");
   } else {
-    withSound([](PlaySound& s) { s.PlayGearInSound(); });
+    sound(&PlaySound::PlayGearInSound);
     setActive(landingGearPressed, false, "landingGearPressed");
     setActive(landingGearUnpressed, true, "landingGearUnpressed");
     setActive(landingGearUnpressed_txt, true, "landingGearUnpressed_txt");
@@ -510,7 +512,7 @@ void HeliController::switchCamera() {
   if (!selected) missing("the selected entry of All_camera");
   if (selected) {
     selected->setEnabled(true);
-    withSound([](PlaySound& s) { s.PlayButtonSound(); });
+    sound(&PlaySound::PlayButtonSound);
     bool main = selected->object()->compareTag("MainCamera");
     if (aero::AudioSource* a = engineAudio.get())
       a->mute = !main;
@@ -578,9 +580,9 @@ void HeliController::onTriggerEnter(aero::Collider& other) {
     requestGearToggle();
   } else if (o->compareTag("box_Trig")) {
     setActive(alert_for_route, true, "alert_for_route");
-    withSound([](PlaySound& s) { s.PlayOutOfRouteSound(); });
+    sound(&PlaySound::PlayOutOfRouteSound);
   } else if (o->compareTag("landstay")) {
-    if (isLandingGear) withSound([](PlaySound& s) { s.PlayBrakeSound(); });
+    if (isLandingGear) sound(&PlaySound::PlayBrakeSound);
   } else if (o->compareTag("AutoLanding")) {
     allCamerasOff();
     aero::Time::setTimeScale(0.5f);
@@ -605,7 +607,7 @@ void HeliController::onTriggerStay(aero::Collider& other) {
   if (o->compareTag("landstay")) {
     if (speed <= 0.1f && islanded_Success) {
       islanded_Success = false;
-      withSound([](PlaySound& s) { s.PlayLandedSuccessfullySound(); });
+      sound(&PlaySound::PlayLandedSuccessfullySound);
       allCamerasOff();
       if (aero::Camera* c = missionCompleteCamera.get()) {
         c->setEnabled(true);

@@ -22,6 +22,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
 
+class PlaySound;
+
 class HeliController : public aero::Behaviour {
  public:
   // The enabled controller, set before its first frame.
@@ -139,6 +141,7 @@ class HeliController : public aero::Behaviour {
   void showSpeed();
   void setText(const aero::Ref<aero::Text>& label, const std::string& text, const char* field);
   void missing(const char* field) const;
+  void sound(void (PlaySound::*call)());
 
   int camera_Index = 0;
   int isPlane_Exspeed = 5;  // motion multiplier
