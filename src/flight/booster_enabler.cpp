@@ -1,0 +1,11 @@
+#include "flight/booster_enabler.h"
+
+#include "flight/trigger_support.h"
+
+void BoosterENabler::onTriggerEnter(aero::Collider& other) {
+  if (!flight::ownerTagged(other, "Player")) return;
+  if (aero::Button* button = flight::required(booster_btn, *this, "booster_btn"))
+    button->interactable = true;
+}
+
+AERO_REGISTER(BoosterENabler, Behaviour) { c.field("booster_btn", &BoosterENabler::booster_btn); }
