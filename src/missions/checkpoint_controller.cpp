@@ -1,0 +1,30 @@
+#include "missions/checkpoint_controller.h"
+
+#include "flight/trigger_support.h"
+
+int CheckpointController::Counter = 0;
+
+void CheckpointController::start() { length = static_cast<int>(checkpoints.size()); }
+
+void CheckpointController::onTriggerEnter(aero::Collider& other) {
+  if (!flight::ownerTagged(other, "Player")) return;
+  if (aero::AudioSource* sound = Sound_checkpoint.get()) sound->play();
+  if (singlecheck) return;
+
+  ++Counter;
+  if (Counter >= 0 && Counter < length) {
+    if (aero::Object* next = checkpoints[Counter].get())
+      next->setActive(true);
+    else
+      aero::logErrorOnce(object()->path() + ": CheckpointController.checkpoints[" +
+                         std::to_string(Counter) + "] is not set or was destroyed");
+  }
+  singlecheck = true;
+  object()->setActive(false);
+}
+
+AERO_REGISTER(CheckpointController, Behaviour) {
+  c.field("checkpoints", &CheckpointController::checkpoints);
+  c.field("Sound_checkpoint", &CheckpointController::Sound_checkpoint);
+  c.statik("Counter", &CheckpointController::Counter);
+}

@@ -1,0 +1,3 @@
+#include "missions/follow_lines.h"
+
+AERO_REGISTER(followLines, Behaviour) {}
