@@ -1,0 +1,85 @@
+#include "physics2d/fixture2d.h"
+
+#include <algorithm>
+
+namespace aero::test {
+
+void ContactLog2D::add(const std::string& what, const Collision2D& c) {
+  events.push_back({what, c.object ? c.object->name() : "?", c, c.collider,
+                    transform()->position()});
+}
+
+void ContactLog2D::add(const std::string& what, Collider2D& c) {
+  events.push_back({what, c.object()->name(), {}, &c, transform()->position()});
+}
+
+int ContactLog2D::count(const std::string& what, const std::string& other) const {
+  return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Contact2DEvent& e) {
+    return e.what == what && (other.empty() || e.other == other);
+  }));
+}
+
+std::string ContactLog2D::phases(const std::string& kind) const {
+  std::string out, last;
+  for (const auto& e : events) {
+    if (e.what.rfind(kind + "-", 0) != 0) continue;
+    std::string phase = e.what.substr(kind.size() + 1);
+    if (phase == last) continue;
+    if (!out.empty()) out += ' ';
+    out += phase;
+    last = phase;
+  }
+  return out;
+}
+
+const Contact2DEvent* ContactLog2D::first(const std::string& what) const {
+  for (const auto& e : events)
+    if (e.what == what) return &e;
+  return nullptr;
+}
+
+Rigidbody2D* Physics2DTest::box(const std::string& name, Vec2 pos, Vec2 size, BodyType2D type,
+                                float gravityScale) {
+  Object* o = make(name);
+  o->transform()->setPosition(Vec3(pos, 0));
+  auto* rb = o->addComponent<Rigidbody2D>();
+  rb->bodyType = type;
+  rb->gravityScale = gravityScale;
+  o->addComponent<BoxCollider2D>()->size = size;
+  return rb;
+}
+
+Rigidbody2D* Physics2DTest::circle(const std::string& name, Vec2 pos, float radius,
+                                   BodyType2D type, float gravityScale) {
+  Object* o = make(name);
+  o->transform()->setPosition(Vec3(pos, 0));
+  auto* rb = o->addComponent<Rigidbody2D>();
+  rb->bodyType = type;
+  rb->gravityScale = gravityScale;
+  o->addComponent<CircleCollider2D>()->radius = radius;
+  return rb;
+}
+
+BoxCollider2D* Physics2DTest::staticBox(const std::string& name, Vec2 pos, Vec2 size,
+                                        bool trigger) {
+  Object* o = make(name);
+  o->transform()->setPosition(Vec3(pos, 0));
+  auto* c = o->addComponent<BoxCollider2D>();
+  c->size = size;
+  c->isTrigger = trigger;
+  return c;
+}
+
+void Physics2DTest::drag(Rigidbody2D* rb, Vec2 from, Vec2 to, int frames, int hold, Vec2 grab) {
+  for (int i = 1; i <= frames + hold; ++i) {
+    float t = std::min(1.0f, static_cast<float>(i) / static_cast<float>(std::max(frames, 1)));
+    Vec2 finger = from + (to - from) * t;
+    rb->movePosition(finger - grab);
+    step(1, kFrame);
+  }
+}
+
+}  // namespace aero::test
+
+using aero::test::ContactLog2D;
+AERO_REGISTER(ContactLog2D, Behaviour) {}
