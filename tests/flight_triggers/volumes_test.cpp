@@ -122,6 +122,21 @@ TEST_F(Volumes, DragVolumesSetTheEnteringBodysDrag) {
   }
 }
 
+// A "Player" collider on a child of the body has no rigid body of its own: reported once,
+// nothing changes, and the flight goes on.
+TEST_F(Volumes, DragVolumeReportsAPlayerColliderWithoutItsOwnBody) {
+  volume<DragIncrease>("Zone", Vec3(0, 0, 10));
+  Rigidbody* aircraft = body("Aircraft", "Untagged", Vec3(0, 0, 0), true);
+  Object* wing = make("Wing", aircraft->object());
+  wing->setTag("Player");
+  wing->addComponent<BoxCollider>()->size = Vec3(0.5f);
+  glide(aircraft->object(), Vec3(0, 0, 10), 10);
+  glide(aircraft->object(), Vec3(0, 0, 0), 10);
+  glide(aircraft->object(), Vec3(0, 0, 10), 10);
+  EXPECT_FLOAT_EQ(aircraft->drag, 0);
+  EXPECT_EQ(loggedErrors().size(), 1u);
+}
+
 TEST_F(Volumes, ControlRevealShowsEveryButton) {
   auto* reveal = volume<JoyBtns_On>("Reveal", Vec3(0, 0, 10));
   for (const char* name : {"Up", "Down", "Left"}) {
