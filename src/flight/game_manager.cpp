@@ -173,7 +173,12 @@ void Game_Manager::start() {
   show_health();
 
   invokeRepeating("countScore", 0.2, 0.2);
-  invokeRepeating("changeFuelImage", fuel_decrease_rate, fuel_decrease_rate);
+  // A rate of 0 or less would empty the tank in a dozen frames.
+  if (fuel_decrease_rate > 0)
+    invokeRepeating("changeFuelImage", fuel_decrease_rate, fuel_decrease_rate);
+  else
+    aero::logError(object()->path() + ": Game_Manager: fuel_decrease_rate must be above 0, got " +
+                   aero::formatNumber(fuel_decrease_rate) + "; the fuel gauge stays full");
   if (isDemo_level) invokeRepeating("play_throtle_animation", 1.5, 0.2);
 
   setText(current_level_text, std::to_string(current_Level), "current_level_text");

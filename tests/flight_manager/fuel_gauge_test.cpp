@@ -121,6 +121,17 @@ TEST_F(FuelGauge, TheBackKeyDuringTheAlertDeclinesTheBonus) {
   EXPECT_FALSE(Game_Manager::isPause) << "the countdown blocks the back key";
 }
 
+TEST_F(FuelGauge, ARateOfZeroIsRefusedWithAClearError) {
+  prefs().setInt("ModeSelect", 3);
+  startLevel({{"fuel_decrease_rate", 0}});
+  step(1, kFrame);
+  object("HUD/Throttle")->getComponent<Slider>()->setValue(1);
+  run(2);
+  EXPECT_EQ(gm()->fuelIndex(), 11);
+  ASSERT_EQ(unexpectedErrors().size(), 1u);
+  EXPECT_NE(unexpectedErrors()[0].find("fuel_decrease_rate"), std::string::npos) << unexpectedErrors()[0];
+}
+
 TEST_F(FuelGauge, HoldsWhileTheLevelIsNotFlying) {
   struct Row {
     const char* name;
