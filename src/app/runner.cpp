@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/checker.h"
+#include "app/desktop_controls.h"
 #include "app/options.h"
 #include "app/report.h"
 #include "app/script.h"
@@ -115,6 +116,9 @@ int run(int argc, char** argv) {
     return 2;
   }
 
+  if (opt.headless && !opt.screenshot.empty())
+    std::cerr << "aerodrome: --screenshot needs a window; ignored in a headless run\n";
+  enableDesktopControls();
   RunSetup setup{opt, script ? std::move(*script) : std::vector<ScriptEvent>{}, &recorder};
   int status = opt.headless ? runHeadless(setup) : runWindowed(setup);
   if (status != 0) return status;

@@ -226,8 +226,16 @@ TEST_F(Runner, SceneCheckerNamesFileObjectAndFault) {
                            "Counter.pick: no object at path \"Panel/Nope\"",
                            "missing scene \"Missing\""})
     EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
-  write("scenes/build.json", R"({"scenes": ["Start", "Next"]})");
+  // A clean project: every scene the game's code loads is in the build list and has a file.
+  json list = {"Start", "Next"};
+  for (const auto& [name, who] : declaredLoadedScenes()) {
+    if (std::find(list.begin(), list.end(), name) != list.end()) continue;
+    list.push_back(name);
+    write("scenes/" + name + ".json", R"({"objects": []})");
+  }
+  write("scenes/build.json", json{{"scenes", list}}.dump());
   EXPECT_EQ(run({"--check-scenes"}, out), 0) << out;
+  EXPECT_NE(out.find("scenes ok"), std::string::npos);
 }
 
 TEST_F(Runner, TheGameExecutableRunsHeadless) {

@@ -110,3 +110,29 @@ TEST_F(Objects, TransformsComposeThroughParents) {
 
 }  // namespace
 }  // namespace aero::test
+
+#include "platform/core/binding.h"
+#include "platform/ui/object_switch.h"
+
+namespace aero::test {
+namespace {
+
+TEST_F(Objects, ObjectSwitchShowsAndHidesItsTargetFromABinding) {
+  Object* panel = make("Panel");
+  Object* button = make("Close");
+  auto* sw = button->addComponent<ObjectSwitch>();
+  sw->target = panel;
+  const MethodInfo* hide = sw->classInfo().findMethod("Hide");
+  ASSERT_NE(hide, nullptr);
+  Binding b{Ref<Component>(sw), hide, {}};
+  b.invoke();
+  EXPECT_FALSE(panel->activeSelf());
+  sw->Toggle();
+  EXPECT_TRUE(panel->activeSelf());
+  sw->target.reset();  // its own object
+  sw->Hide();
+  EXPECT_FALSE(button->activeSelf());
+}
+
+}  // namespace
+}  // namespace aero::test

@@ -9,14 +9,15 @@ struct Slot {
   std::uint32_t generation = 0;
 };
 
-// Slot 0 stays empty so that a zeroed handle is the null handle.
+// Slot 0 stays empty so that a zeroed handle is the null handle. The tables are never freed:
+// objects held by other statics (the engine's scenes) are destroyed at exit after them.
 std::vector<Slot>& slots() {
-  static std::vector<Slot> table(1);
-  return table;
+  static auto* table = new std::vector<Slot>(1);
+  return *table;
 }
 std::vector<std::uint32_t>& freeSlots() {
-  static std::vector<std::uint32_t> list;
-  return list;
+  static auto* list = new std::vector<std::uint32_t>();
+  return *list;
 }
 std::size_t g_live = 0;
 }  // namespace

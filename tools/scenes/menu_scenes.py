@@ -1,0 +1,465 @@
+#!/usr/bin/env python3
+"""Writes scenes/Boot.json and scenes/MainMenu.json: the boot bar and the main menu with
+its mode selection, hangar, level pages, router panels, settings and promotion panels.
+
+Run from the repository root: python3 tools/scenes/menu_scenes.py
+"""
+import json
+import os
+
+from ui import (CENTER, FULL, anchor_at, bar, binding, button, image_c, label, obj, panel,
+                rect, text_c)
+
+MENU = "Menu"  # the root object carrying MenuManager
+
+
+def mm(method, arg=None):
+    return binding(MENU, "MenuManager", method, arg)
+
+
+def camera(clear="#7fb6e6", position=(0, 2.2, -9), rotation=(8, 0, 0)):
+    return obj("Main Camera", [
+        {"class": "Camera", "fieldOfView": 50, "clearColor": clear, "clearFlags": "Skybox"},
+        {"class": "AudioListener"},
+    ], tag="MainCamera", position=position, rotation=rotation)
+
+
+def light():
+    return obj("Directional Light", [{"class": "Light", "type": "Directional", "intensity": 1.1}],
+               rotation=(50, -30, 0))
+
+
+def canvas(name, children, width=1280, height=720, active=True, sort=0):
+    return obj(name, [
+        {"class": "Canvas", "referenceWidth": width, "referenceHeight": height,
+         "matchWidthOrHeight": 0.5, "sortOrder": sort},
+        rect(FULL, (0, 0), (0, 0)),
+    ], children, active)
+
+
+# ---- boot ----------------------------------------------------------------------------------
+
+def boot_scene():
+    return {"objects": [
+        camera("#0e2340"),
+        canvas("Canvas", [
+            panel("Background", [], color="#10284a"),
+            label("Title", "AERODROME", (0, 120), (900, 140), 96, "#f2b33d"),
+            label("Tagline", "Fly. Tow. Clear the jam.", (0, 30), (900, 60), 32, "#d6e4f5"),
+            bar("Bar", (0, -160), (700, 36)),
+            label("Loading", "Loading...", (0, -210), (400, 40), 24, "#d6e4f5"),
+        ]),
+        obj("Boot", [{"class": "LoadingSplash", "loadingbar": "Canvas/Bar/Fill", "speed": 55}]),
+    ]}
+
+
+# ---- main menu -----------------------------------------------------------------------------
+
+MODES = [
+    # (button name, label, method, page field, page object name, page class, marker class,
+    #  objectives class, levels, level method)
+    ("Training", "TRAINING", "Trainning_Mode", "LevelSel_Trainy", "levelslect_trainny",
+     "unlocking_trainny", "objectives_trainny", 10, "Trainnig_Lvls"),
+    ("Classic", "CLASSIC", "ClassicMode", "LevelSelectionPnl", "levelslect", "unlocking",
+     "objectives", 15, "Classic_Lvls"),
+    ("Rescue", "RESCUE", "Rescue_Mode", "LevelSel_Rescue", "levelslect_Rescue", "unlocking_Rescue",
+     "objectives_Rescue", 10, "Rescue_Lvls"),
+    ("Modern", "MODERN", "Modern_Mode", "LevelSel_Modern", "levelslect_Modern", "unlocking_Modern",
+     None, 8, "Modern_Lvls"),
+    ("TowChain", "TOW CHAIN", "TowChainMode", "LevelSel_TowChain", "levelslect_towChain",
+     "unlocking_TowChain", "objectives_towchain", 15, "TowChain_Lvls"),
+    ("TowChainNight", "TOW CHAIN NIGHT", "TowChainModeLightTrigger", "LevelSel_TowChainlight_trigger",
+     "levelselect_towchain_light", "unlocking_TowChainLight", None, 15, "TowChain_Light_Lvls"),
+    ("Stunt", "AIRPLANE STUNT", "AirPlaneStunt", "LevelSel_Stunt", "levelslect_stunt",
+     "unlocking_StuntMode", None, 10, "Stunt_Lvls"),
+]
+
+OBJECTIVES = {
+    "objectives_trainny": [
+        "Open the throttle, take off and land again on the runway.",
+        "Take off, fly through the first rings and land.",
+        "Follow the arrows around the airfield and land.",
+        "Climb over the hills, keep your speed and land.",
+        "Fly low along the coast through every ring.",
+        "Circle the tower twice and land before the fuel runs out.",
+        "Thread the gates in the valley and land.",
+        "Fly the night approach and land on the lit runway.",
+        "Fly the long route over the sea and land.",
+        "Fly the full course without missing a ring, then land.",
+    ],
+    "objectives": [
+        "Take off with the cargo plane and collect the stars over the bay.",
+        "Fly the trainer round the harbour and land.",
+        "Deliver supplies to the island strip.",
+        "Fly the mountain pass before the clock runs out.",
+        "Collect every star along the river and land.",
+        "Fly over the city and land at the airport.",
+        "Follow the coast road and land on the beach strip.",
+        "Fly through the storm front and land safely.",
+        "Cross the desert on one tank of fuel.",
+        "Collect the stars round the lighthouse.",
+        "Fly the canyon without touching the walls.",
+        "Escort the airliner to the capital.",
+        "Land on the short mountain runway.",
+        "Fly the night mail route.",
+        "Fly the grand tour and land home.",
+    ],
+    "objectives_Rescue": [
+        "Find the stranded boat and drop the supplies.",
+        "Fly to the cabin in the woods.",
+        "Drop the parachute over the island.",
+        "Reach the climbers before dark.",
+        "Fly the doctor to the village.",
+        "Find the lost hikers in the valley.",
+        "Bring help to the lighthouse.",
+        "Fly through the storm to the rig.",
+        "Reach the flooded farm.",
+        "Fly the last rescue over the mountains.",
+    ],
+    "objectives_towchain": [
+        "Tow the aircraft to its parking bay without hitting anything.",
+        "Tow the trainer past the fuel trucks.",
+        "Tow the jet round the terminal.",
+        "Park the cargo plane by the hangar.",
+        "Tow between the baggage carts.",
+        "Tow the airliner to gate two.",
+        "Tow round the control tower.",
+        "Tow along the narrow taxiway.",
+        "Park two aircraft in a row.",
+        "Tow past the buses at the apron.",
+        "Tow to the far hangar.",
+        "Tow through the cones.",
+        "Tow the jet in the rain.",
+        "Tow to the maintenance bay.",
+        "Tow the last aircraft home.",
+    ],
+}
+
+PRICES = [None, 6000, 9000, 13000, 20000, 25000]
+SPECS = [  # speed, handling, fuel
+    (3, 5, 5), (4, 4, 4), (4, 3, 5), (5, 3, 3), (5, 4, 4), (5, 5, 3)]
+AIRCRAFT_NAMES = ["TRAINER", "CARGO", "BUSH PLANE", "JET", "SEAPLANE", "STUNT PLANE"]
+
+
+def header(title):
+    return label("Title", title, (0, -50), (900, 70), 44, "#f2b33d", anchors=anchor_at(0.5, 1))
+
+
+def back(method, name="Back"):
+    return button(name, "BACK", (90, 50), (150, 60), [mm(method)], "#7a3b3b", anchors=anchor_at(0, 0))
+
+
+def cash(name):
+    return label(name, "0", (-120, -45), (220, 50), 30, "#ffe27a", anchors=anchor_at(1, 1),
+                 align="MiddleRight")
+
+
+def ring_clip():
+    return {"name": "pulse", "wrap": "loop", "curves": [
+        {"path": "", "property": "localScale.x", "keys": [[0, 1], [0.5, 1.12], [1, 1]]},
+        {"path": "", "property": "localScale.y", "keys": [[0, 1], [0.5, 1.12], [1, 1]]},
+    ]}
+
+
+def level_page(page, page_class, marker_class, obj_class, count, method, mode_label, path_root,
+               cash_name=None, portrait=False):
+    cols = 5
+    w, h = (120, 90) if not portrait else (120, 110)
+    gap_x, gap_y = (150, 115) if not portrait else (130, 150)
+    rows = (count + cols - 1) // cols
+    buttons, rings, markers, objectives = [], [], [], []
+    top = (rows - 1) * gap_y / 2 + (60 if not portrait else 150)
+    for i in range(count):
+        r, c = divmod(i, cols)
+        x = (c - (cols - 1) / 2) * gap_x - (0 if portrait else 190)
+        y = top - r * gap_y
+        name = "Level%d" % (i + 1)
+        clicks = [binding(MENU, "MenuManager", method, i + 1)]
+        if obj_class:
+            clicks.append(binding(path_root, obj_class, "ShowObjective"))
+        if portrait:
+            pass  # AJ_Lvls shows the router panel itself
+        buttons.append(button(name, str(i + 1), (x, y), (w, h), clicks, "#2f6fb5", 34,
+                              interactable=False, children=[
+                                  obj("Ring", [rect(FULL, (0, 0), (16, 16)),
+                                               image_c("#ffe27a80", raycastTarget=False),
+                                               {"class": "Animator", "clip": ring_clip()}]),
+                                  obj("Marker", [rect(anchor_at(1, 1), (-10, -10), (26, 26)),
+                                                 image_c("#e23b3b", raycastTarget=False)], active=False),
+                              ]))
+        base = path_root + "/Grid/" + name
+        rings.append(base + "/Ring")
+        markers.append(base + "/Marker")
+    children = [header(mode_label),
+                obj("Grid", [rect(FULL, (0, 0), (0, 0))], buttons)]
+    comps = [{"class": page_class, "lvlss": [path_root + "/Grid/Level%d" % (i + 1) for i in range(count)],
+              "Rings": rings},
+             {"class": marker_class, "RedBox": markers}]
+    if obj_class:
+        texts = OBJECTIVES[obj_class]
+        for i in range(min(count, len(texts))):
+            objectives.append(panel("Objective%d" % (i + 1), [
+                label("Heading", "LEVEL %d" % (i + 1), (0, 70), (380, 50), 30, "#f2b33d"),
+                label("Text", texts[i], (0, -10), (380, 160), 24),
+            ], active=False, anchors=FULL))
+        children.append(panel("Objectives", objectives, color="#0d1f38c0",
+                              anchors=anchor_at(1, 0.5), pos=(-230, 20), size=(420, 360)))
+        comps.append({"class": obj_class,
+                      "Objctive": [path_root + "/Objectives/Objective%d" % (i + 1)
+                                   for i in range(len(objectives))]})
+    if not portrait:
+        children.append(button("Play", "PLAY", (-230, 70), (260, 80), [mm("PlayLvlBtn")], "#3a9a4a", 34,
+                               anchors=anchor_at(1, 0)))
+        children.append(back("LevelBackBtn"))
+    else:
+        children.append(back("_2dBackLvl"))
+    if cash_name:
+        children.append(cash(cash_name))
+    return panel(page, children, active=False, color="#143457e0", extra=comps)
+
+
+def router_panel(name, portrait=False):
+    alerts = []
+    for n in range(1, 7):
+        alerts.append(panel("Alertpnl_%d" % n, [
+            label("Text", "This level needs aircraft %d.\nPick it in the hangar." % n, (0, 40),
+                  (560, 120), 30),
+            button("OK", "OK", (0, -70), (180, 70), [binding(("Canvas/" if not portrait else "Canvas2D/") + name,
+                                                             "Loadings", "OkBtn")], "#3a9a4a"),
+        ], active=False, color="#3a1414f0", anchors=CENTER, size=(640, 300)))
+    root = name if not portrait else "Canvas2D/" + name
+    path = ("Canvas/" + name) if not portrait else root
+    comps = [{"class": "Loadings", "loadingbar": path + "/Bar/Fill", "speed": 45}]
+    for n in range(1, 7):
+        comps[0]["Alertpnl_%d" % n] = path + "/Alertpnl_%d" % n
+    kids = [label("Title", "LOADING", (0, 120), (600, 80), 52, "#f2b33d"),
+            bar("Bar", (0, 0), (600 if not portrait else 560, 34)),
+            label("Tip", "Tip: hold the throttle back to land gently.", (0, -80), (800, 50), 24,
+                  "#d6e4f5")]
+    if not portrait:
+        comps.append({"class": "LoadingADs"})
+        kids.append(button("Promo1", "MORE GAMES", (-160, -200), (260, 60),
+                           [binding(path, "LoadingADs", "crossPromo1_ads")], "#5a4aa0", 22))
+        kids.append(button("Promo2", "NEW: CITY PILOT", (160, -200), (260, 60),
+                           [binding(path, "LoadingADs", "crossPromo2_ads")], "#5a4aa0", 22))
+    kids.extend(alerts)
+    return panel(name, kids, active=False, color="#0b1a30", extra=comps)
+
+
+def hangar_ui():
+    thumbs = []
+    for n in range(1, 7):
+        x = (n - 3.5) * 150
+        kids = [obj("Glow", [rect(FULL, (0, 0), (14, 14)), image_c("#ffe27a", raycastTarget=False)],
+                    active=(n == 1))]
+        if n > 1:
+            kids.append(obj("Lock", [rect(anchor_at(1, 1), (-14, -14), (26, 26)),
+                                     image_c("#c23b3b", raycastTarget=False)], active=False))
+            kids.append(obj("Unlock", [rect(anchor_at(1, 1), (-14, -14), (26, 26)),
+                                       image_c("#3ac23b", raycastTarget=False)]))
+        thumbs.append(button("Airplane%d" % n, AIRCRAFT_NAMES[n - 1], (x, 80), (136, 70),
+                             [mm("Airplane%d" % n)], "#2f6fb5", 17, anchors=anchor_at(0.5, 0),
+                             children=kids))
+        # the glow sits under the button's own image: move it first
+        thumbs[-1]["children"].insert(0, thumbs[-1]["children"].pop(1))
+    cards = []
+    for n in range(1, 7):
+        s = SPECS[n - 1]
+        price = "FREE" if PRICES[n - 1] is None else "PRICE %d" % PRICES[n - 1]
+        cards.append(panel("Heli%d_Specs" % n, [
+            label("Name", AIRCRAFT_NAMES[n - 1], (0, 100), (300, 50), 34, "#f2b33d"),
+            label("Speed", "SPEED    " + "#" * s[0], (0, 40), (300, 40), 24, align="MiddleLeft"),
+            label("Handling", "HANDLING " + "#" * s[1], (0, 0), (300, 40), 24, align="MiddleLeft"),
+            label("Fuel", "FUEL     " + "#" * s[2], (0, -40), (300, 40), 24, align="MiddleLeft"),
+            label("Price", price, (0, -100), (300, 40), 26, "#ffe27a"),
+        ], active=(n == 1), color="#0d1f38c0", anchors=anchor_at(1, 0.5), pos=(-190, 60), size=(330, 290)))
+    return panel("HeliSelection", [
+        header("HANGAR"),
+        obj("Thumbnails", [rect(FULL, (0, 0), (0, 0))], thumbs),
+        obj("Cards", [rect(FULL, (0, 0), (0, 0))], cards),
+        button("BuyBtn", "BUY", (-190, -150), (200, 64), [mm("Buyplane")], "#c98a1e", 30,
+               anchors=anchor_at(1, 0.5), active=False),
+        button("Start", "SELECT", (-120, 60), (200, 70), [mm("Heli_StartBtn")], "#3a9a4a", 30,
+               anchors=anchor_at(1, 0)),
+        back("HeliBackBtn"),
+        cash("Cash"),
+    ], active=False)
+
+
+def hangar_world():
+    models = []
+    for n in range(1, 7):
+        models.append(obj("Heli%d" % n, [
+            {"class": "MeshRenderer", "mesh": "aircraft_%d" % n, "castShadow": True},
+            {"class": "BlobShadow"},
+        ], active=(n == 1), position=(-1.2, 0.9, 0), rotation=(0, 150, 0), scale=(0.9, 0.9, 0.9)))
+    return obj("HeliEnvoirment", [], [
+        obj("Hangar", [{"class": "MeshRenderer", "mesh": "hangar"}], position=(0, 0, 6), scale=(1.6, 1.3, 1.4)),
+        obj("Floor", [{"class": "MeshRenderer", "mesh": "plane", "color": "#6d7480"}], scale=(3, 1, 3)),
+        obj("Turntable", [{"class": "MeshRenderer", "mesh": "cylinder", "color": "#3b4454"}],
+            position=(-1.2, 0.05, 0), scale=(4, 0.1, 4)),
+        obj("Display", [], models),
+    ], active=False)
+
+
+def main_menu_scene():
+    mode_buttons = []
+    for i, m in enumerate(MODES):
+        r, c = divmod(i, 4)
+        mode_buttons.append(button(m[0], m[1], ((c - 1.5) * 280, 90 - r * 140), (250, 110),
+                                   [mm(m[2])], "#2f6fb5", 26))
+    mode_buttons.append(button("AirPortJam", "AIRPORT JAM", ((3 - 1.5) * 280, 90 - 140), (250, 110),
+                               [mm("AirPortJam")], "#a0522d", 26))
+
+    pages = []
+    cash_names = iter(["cointextLvls", "cointextLvls2", "cointextLvls3", "cointextLvls4"])
+    for m in MODES:
+        pages.append(level_page(m[3], m[4], m[5], m[6], m[7], m[8], m[1] + " - SELECT LEVEL",
+                                "Canvas/" + m[3], next(cash_names, None)))
+
+    stars = []
+    for n in range(1, 6):
+        x = (n - 3) * 90
+        if n <= 2:
+            stars.append(obj("star%d" % n, [rect(CENTER, (x, 20), (70, 70)), image_c("#ffd24a")]))
+        else:
+            stars.append(button("Star%dBtn" % n, None, (x, 20), (70, 70), [mm("rate%d" % n)], "#00000000",
+                                children=[
+                                    obj("dull", [rect(FULL, (0, 0), (0, 0)), image_c("#5a5a5a", raycastTarget=False)]),
+                                    obj("lit", [rect(FULL, (0, 0), (0, 0)), image_c("#ffd24a", raycastTarget=False)],
+                                        active=False)]))
+
+    menu_fields = {
+        "_3dCanvas": "Canvas", "_2dCanvas": "Canvas2D", "_2Mod_Selct": "Canvas2D/_2Mod_Selct",
+        "_2dLoading": "Canvas2D/_2dLoading", "MainMenuPnl": "Canvas/MainMenuPnl",
+        "Mode_selection": "Canvas/Mode_selection", "SettingPnl": "Canvas/SettingPnl",
+        "QuitPnl": "Canvas/QuitPnl", "MoreGames_pnl": "Canvas/MoreGames_pnl",
+        "RateUs_Pnl": "Canvas/RateUs_Pnl", "urlPanel": "Canvas/urlPanel",
+        "loading_pnl1": "Canvas/loading_pnl1", "LevelSel_AJ": "Canvas2D/LevelSel_AJ",
+        "HeliSelection": "Canvas/HeliSelection", "HeliEnvoirment": "HeliEnvoirment",
+        "Sound": "Canvas/SettingPnl/SoundOn/Badge", "BuyBtn": "Canvas/HeliSelection/BuyBtn",
+        "cointext": "Canvas/HeliSelection/Cash", "cointextMenu": "Canvas/MainMenuPnl/Cash",
+        "btnsound": "Menu",
+    }
+    for m in MODES:
+        menu_fields[m[3]] = "Canvas/" + m[3]
+    for n in range(1, 7):
+        menu_fields["Heli%d" % n] = "HeliEnvoirment/Display/Heli%d" % n
+        menu_fields["Heli%d_Specs" % n] = "Canvas/HeliSelection/Cards/Heli%d_Specs" % n
+        menu_fields["plan%d_GLow" % n] = "Canvas/HeliSelection/Thumbnails/Airplane%d/Glow" % n
+        if n > 1:
+            menu_fields["plan%dlock" % n] = "Canvas/HeliSelection/Thumbnails/Airplane%d/Lock" % n
+            menu_fields["plan%dunlock" % n] = "Canvas/HeliSelection/Thumbnails/Airplane%d/Unlock" % n
+    for n in (3, 4, 5):
+        menu_fields["star%d" % n] = "Canvas/RateUs_Pnl/Stars/Star%dBtn/lit" % n
+        menu_fields["dull%d" % n] = "Canvas/RateUs_Pnl/Stars/Star%dBtn/dull" % n
+    for n in range(1, 7):
+        for k in ("lit", "dull"):
+            pass
+    menu_comp = {"class": "MenuManager"}
+    menu_comp.update(menu_fields)
+
+    promo_slides = [panel("AD%d" % n, [label("Text", "PROMO %d" % n, (0, 0), (260, 60), 26)],
+                          active=(n == 1), color=["#5a4aa0", "#3a7a9a", "#9a3a6a", "#6a9a3a",
+                                                  "#9a7a3a", "#3a5a9a"][n - 1], anchors=FULL)
+                    for n in range(1, 7)]
+    promo_buttons = [button("StaticAd%d" % n, None, (0, 0), (0, 0),
+                            [binding("Canvas/MainMenuPnl/Promo", "StaticAds", "StaticAd%d" % n)],
+                            "#00000000", anchors=FULL, active=True)
+                     for n in range(1, 7)]
+    for n, b in enumerate(promo_buttons, 1):
+        promo_slides[n - 1]["children"].append(b)
+
+    landscape = canvas("Canvas", [
+        panel("Background", [], color="#1b4f86"),
+        panel("MainMenuPnl", [
+            label("Title", "AERODROME", (0, 160), (1000, 150), 110, "#f2b33d"),
+            label("Tagline", "Take off, tow, and clear the airport jam", (0, 75), (900, 50), 30, "#d6e4f5"),
+            button("StartBtn", "START", (0, -20), (300, 100), [mm("StartBtn")], "#3a9a4a", 44),
+            button("Settings", "SETTINGS", (-345, -160), (210, 70), [mm("Setting_Btn")], "#2f6fb5", 24),
+            button("MoreGames", "MORE GAMES", (-115, -160), (210, 70), [mm("More_PnlActive")], "#2f6fb5", 24),
+            button("RateUs", "RATE US", (115, -160), (210, 70), [mm("Rate_PnlActive")], "#2f6fb5", 24),
+            button("Quit", "QUIT", (345, -160), (210, 70), [mm("QuitBtn")], "#7a3b3b", 24),
+            button("Privacy", "PRIVACY POLICY", (130, 40), (220, 44), [mm("PrivacyPolicy")], "#24446a", 18,
+                   anchors=anchor_at(0, 0)),
+            panel("Promo", promo_slides, anchors=anchor_at(1, 0), pos=(-160, 100), size=(280, 120),
+                  extra=[{"class": "StaticAds", **{"AD%d" % n: "Canvas/MainMenuPnl/Promo/AD%d" % n for n in range(1, 7)},
+                          "urlPanel": "Canvas/urlPanel"}]),
+            cash("Cash"),
+        ]),
+        panel("Mode_selection", [header("SELECT MODE")] + mode_buttons + [back("Mode_Back")],
+              active=False, color="#143457e0"),
+        hangar_ui(),
+    ] + pages + [
+        router_panel("loading_pnl1"),
+        panel("SettingPnl", [
+            label("Title", "SETTINGS", (0, 130), (500, 70), 44, "#f2b33d"),
+            button("SoundOn", "SOUND ON", (-130, 10), (220, 80), [mm("SoundOn")], "#3a9a4a", 26, children=[
+                obj("Badge", [rect(anchor_at(1, 1), (-12, -12), (28, 28)), image_c("#ffe27a", raycastTarget=False)])]),
+            button("SoundOff", "SOUND OFF", (130, 10), (220, 80), [mm("SoundOff")], "#7a3b3b", 26),
+            button("Close", "CLOSE", (0, -120), (200, 64), [mm("SettingBackBtn")], "#2f6fb5", 26),
+        ], active=False, color="#0d1f38f0", anchors=CENTER, size=(620, 380), extra=[{"class": "MediumBanner"}]),
+        panel("QuitPnl", [
+            label("Title", "Leave the airfield?", (0, 60), (500, 70), 36),
+            button("Yes", "YES", (-110, -60), (180, 70), [mm("YesBtn")], "#7a3b3b", 28),
+            button("No", "NO", (110, -60), (180, 70), [mm("NoBtn")], "#3a9a4a", 28),
+        ], active=False, color="#0d1f38f0", anchors=CENTER, size=(560, 300), extra=[{"class": "QuitAds"}]),
+        panel("MoreGames_pnl", [
+            label("Title", "MORE GAMES", (0, 120), (500, 70), 40, "#f2b33d"),
+            button("Store", "OPEN THE STORE", (0, 30), (320, 70), [mm("MoreGames")], "#3a9a4a", 26),
+            button("Promo1", "CITY PILOT", (-130, -60), (240, 64), [mm("CrossPromo1_StaticAd")], "#5a4aa0", 22),
+            button("Promo2", "HARBOUR TUG", (130, -60), (240, 64), [mm("CrossPromo2_StaticAd")], "#5a4aa0", 22),
+            button("Close", "CLOSE", (0, -150), (200, 60), [mm("CrossMore_Games")], "#2f6fb5", 24),
+        ], active=False, color="#0d1f38f0", anchors=CENTER, size=(620, 400)),
+        panel("RateUs_Pnl", [
+            label("Title", "ENJOYING AERODROME?", (0, 120), (560, 60), 36, "#f2b33d"),
+            obj("Stars", [rect(FULL, (0, 0), (0, 0))], stars),
+            button("Rate", "RATE", (-110, -110), (180, 64), [mm("RateUs")], "#3a9a4a", 26),
+            button("Close", "LATER", (110, -110), (180, 64), [mm("CrossRateUs")], "#2f6fb5", 26),
+        ], active=False, color="#0d1f38f0", anchors=CENTER, size=(620, 380)),
+        panel("urlPanel", [
+            label("Text", "No connection.\nCheck your network and try again.", (0, 30), (520, 120), 28),
+            button("OK", "OK", (0, -90), (160, 60), [binding("Canvas/urlPanel", "ObjectSwitch", "Hide")],
+                   "#2f6fb5", 26),
+        ], active=False, color="#3a1414f0", anchors=CENTER, size=(580, 300), extra=[{"class": "ObjectSwitch"}]),
+    ])
+
+    aj_page = level_page("LevelSel_AJ", "levelslect_AJ", "unlocking_AJ", None, 15, "AJ_Lvls",
+                         "AIRPORT JAM", "Canvas2D/LevelSel_AJ", portrait=True)
+    portrait = canvas("Canvas2D", [
+        panel("Background", [], color="#23406b"),
+        panel("_2Mod_Selct", [
+            label("Title", "AIRPORT\nJAM", (0, 330), (640, 260), 96, "#f2b33d"),
+            label("Tagline", "Slide the vehicles aside and let yours out.", (0, 150), (620, 100), 30),
+            button("Novice", "PLAY", (0, -60), (360, 120), [mm("Novice")], "#3a9a4a", 48),
+            back("_2dBackMode"),
+        ]),
+        aj_page,
+        router_panel("_2dLoading", portrait=True),
+    ], width=720, height=1280, active=False)
+
+    return {"objects": [
+        camera(),
+        light(),
+        obj("Render Settings", [{"class": "RenderSettings", "ambientColor": "#6f7f99", "fog": False}]),
+        obj(MENU, [menu_comp,
+                   {"class": "AudioSource", "clip": "buttonClickSound", "playOnAwake": False},
+                   ]),
+        obj("Music", [{"class": "AudioSource", "clip": "menu_music", "loop": True, "playOnAwake": True,
+                       "volume": 0.5}]),
+        hangar_world(),
+        landscape,
+        portrait,
+    ]}
+
+
+def write(path, scene):
+    with open(path, "w") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scenes")
+    write(os.path.join(root, "Boot.json"), boot_scene())
+    write(os.path.join(root, "MainMenu.json"), main_menu_scene())
