@@ -142,7 +142,9 @@ AIRCRAFT_NAMES = ["TRAINER", "CARGO", "BUSH PLANE", "JET", "SEAPLANE", "STUNT PL
 
 
 def header(title):
-    return label("Title", title, (0, -50), (900, 70), 44, "#f2b33d", anchors=anchor_at(0.5, 1))
+    # Top left: the top banner takes the middle of the top edge.
+    return label("Title", title, (20, -45), (290, 60), 26, "#f2b33d", anchors=anchor_at(0, 1),
+                 align="MiddleLeft", pivot=(0, 0.5))
 
 
 def back(method, name="Back"):
@@ -150,8 +152,10 @@ def back(method, name="Back"):
 
 
 def cash(name):
-    return label(name, "0", (-120, -45), (220, 50), 30, "#ffe27a", anchors=anchor_at(1, 1),
-                 align="MiddleRight")
+    return obj(name + "Box", [rect(anchor_at(1, 1), (-150, -45), (260, 50))], [
+        label("Caption", "CASH", (-80, 0), (100, 50), 22, "#d6e4f5", align="MiddleLeft"),
+        label(name, "0", (30, 0), (160, 50), 30, "#ffe27a", align="MiddleRight"),
+    ])
 
 
 def ring_clip():
@@ -250,7 +254,7 @@ def hangar_ui():
     thumbs = []
     for n in range(1, 7):
         x = (n - 3.5) * 150
-        kids = [obj("Glow", [rect(FULL, (0, 0), (14, 14)), image_c("#ffe27a", raycastTarget=False)],
+        kids = [obj("Glow", [rect(([0, 0], [1, 0]), (0, -8), (0, 8)), image_c("#ffe27a", raycastTarget=False)],
                     active=(n == 1))]
         if n > 1:
             kids.append(obj("Lock", [rect(anchor_at(1, 1), (-14, -14), (26, 26)),
@@ -260,8 +264,6 @@ def hangar_ui():
         thumbs.append(button("Airplane%d" % n, AIRCRAFT_NAMES[n - 1], (x, 80), (136, 70),
                              [mm("Airplane%d" % n)], "#2f6fb5", 17, anchors=anchor_at(0.5, 0),
                              children=kids))
-        # the glow sits under the button's own image: move it first
-        thumbs[-1]["children"].insert(0, thumbs[-1]["children"].pop(1))
     cards = []
     for n in range(1, 7):
         s = SPECS[n - 1]
@@ -277,10 +279,10 @@ def hangar_ui():
         header("HANGAR"),
         obj("Thumbnails", [rect(FULL, (0, 0), (0, 0))], thumbs),
         obj("Cards", [rect(FULL, (0, 0), (0, 0))], cards),
-        button("BuyBtn", "BUY", (-190, -150), (200, 64), [mm("Buyplane")], "#c98a1e", 30,
+        button("BuyBtn", "BUY", (-190, -140), (200, 64), [mm("Buyplane")], "#c98a1e", 30,
                anchors=anchor_at(1, 0.5), active=False),
-        button("Start", "SELECT", (-120, 60), (200, 70), [mm("Heli_StartBtn")], "#3a9a4a", 30,
-               anchors=anchor_at(1, 0)),
+        button("Start", "SELECT", (-190, -200), (200, 70), [mm("Heli_StartBtn")], "#3a9a4a", 30,
+               anchors=anchor_at(1, 0.5)),
         back("HeliBackBtn"),
         cash("Cash"),
     ], active=False)
@@ -338,7 +340,7 @@ def main_menu_scene():
         "loading_pnl1": "Canvas/loading_pnl1", "LevelSel_AJ": "Canvas2D/LevelSel_AJ",
         "HeliSelection": "Canvas/HeliSelection", "HeliEnvoirment": "HeliEnvoirment",
         "Sound": "Canvas/SettingPnl/SoundOn/Badge", "BuyBtn": "Canvas/HeliSelection/BuyBtn",
-        "cointext": "Canvas/HeliSelection/Cash", "cointextMenu": "Canvas/MainMenuPnl/Cash",
+        "cointext": "Canvas/HeliSelection/CashBox/Cash", "cointextMenu": "Canvas/MainMenuPnl/CashBox/Cash",
         "btnsound": "Menu",
     }
     for m in MODES:
@@ -371,7 +373,6 @@ def main_menu_scene():
         promo_slides[n - 1]["children"].append(b)
 
     landscape = canvas("Canvas", [
-        panel("Background", [], color="#1b4f86"),
         panel("MainMenuPnl", [
             label("Title", "AERODROME", (0, 160), (1000, 150), 110, "#f2b33d"),
             label("Tagline", "Take off, tow, and clear the airport jam", (0, 75), (900, 50), 30, "#d6e4f5"),
@@ -386,7 +387,7 @@ def main_menu_scene():
                   extra=[{"class": "StaticAds", **{"AD%d" % n: "Canvas/MainMenuPnl/Promo/AD%d" % n for n in range(1, 7)},
                           "urlPanel": "Canvas/urlPanel"}]),
             cash("Cash"),
-        ]),
+        ], color="#1b4f86"),
         panel("Mode_selection", [header("SELECT MODE")] + mode_buttons + [back("Mode_Back")],
               active=False, color="#143457e0"),
         hangar_ui(),

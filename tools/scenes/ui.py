@@ -64,8 +64,8 @@ def panel(name, children, active=True, color=None, anchors=FULL, pos=(0, 0), siz
 
 
 def label(name, text, pos=(0, 0), size=(400, 60), font=28, color="#ffffff", anchors=CENTER,
-          align="MiddleCenter", active=True):
-    return obj(name, [rect(anchors, pos, size), text_c(text, font, color, align)], active=active)
+          align="MiddleCenter", active=True, pivot=(0.5, 0.5)):
+    return obj(name, [rect(anchors, pos, size, pivot), text_c(text, font, color, align)], active=active)
 
 
 def button(name, text, pos, size, clicks, color="#2f6fb5", font=26, anchors=CENTER,
