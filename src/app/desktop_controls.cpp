@@ -4,7 +4,10 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/ui/controls.h"
 #include "platform/vehicle/vehicle.h"
+#include "flight/heli_controller.h"
+#include "flight/plane_activator.h"
 
 namespace aero::app {
 namespace {
@@ -20,9 +23,60 @@ struct HeldControl {
   }
 };
 
+bool anyKey(const Input& in, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (in.getKey(n)) return true;
+  return false;
+}
+bool anyKeyDown(const Input& in, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (in.getKeyDown(n)) return true;
+  return false;
+}
+
+// Flight: throttle, hold, gear, camera and boost, through the same operations as the HUD's
+// slider and buttons (the stick reads its own keys).
+class FlightKeys {
+ public:
+  static constexpr float kThrottlePerSecond = 0.6f;  // of the slider's range, real time
+
+  void update() {
+    HeliController* heli = HeliController::instance.get();
+    plane_activator* activator = plane_activator::instance.get();
+    const Input& in = Input::get();
+    if (!heli || !heli->isActiveAndEnabled()) {
+      holding_ = false;
+      return;
+    }
+    if (Slider* throttle = heli->Throttle.get(); throttle && throttle->isActiveAndEnabled()) {
+      float dir = 0;
+      if (anyKey(in, {"E", "Page Up"}) || in.gamepadAxis(GamepadAxis::RightTrigger) > 0.3f) dir += 1;
+      if (anyKey(in, {"Q", "Page Down"}) || in.gamepadAxis(GamepadAxis::LeftTrigger) > 0.3f) dir -= 1;
+      if (dir != 0) {
+        float range = throttle->maxValue - throttle->minValue;
+        throttle->setValue(throttle->value() + dir * range * kThrottlePerSecond * Time::unscaledDeltaTime());
+      }
+    }
+    if (activator) {
+      bool hold = anyKey(in, {"Space", "Gamepad A"});
+      if (hold && !holding_) activator->pressed();
+      if (!hold && holding_) activator->notpressed();
+      holding_ = hold;
+      if (anyKeyDown(in, {"G", "Gamepad X"})) activator->landing_DownGear();
+      if (anyKeyDown(in, {"C", "Gamepad Y"})) activator->switch_camera();
+    }
+    if (anyKeyDown(in, {"B", "Gamepad Right Shoulder"})) heli->boostButton();
+  }
+  void reset() { holding_ = false; }
+
+ private:
+  bool holding_ = false;
+};
+
 class DesktopControls : public EngineService {
  public:
   void afterTime() override {
+    flight_.update();
     VehicleController* v = Engine::get().findComponent<VehicleController>();
     if (!v || !v->isActiveAndEnabled()) {
       gas_ = brake_ = left_ = right_ = {};
@@ -47,9 +101,11 @@ class DesktopControls : public EngineService {
   void reset() override {
     gas_ = brake_ = left_ = right_ = {};
     vehicle_.reset();
+    flight_.reset();
   }
 
  private:
+  FlightKeys flight_;
   Ref<VehicleController> vehicle_;
   HeldControl gas_, brake_, left_, right_;
 };
