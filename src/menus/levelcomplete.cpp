@@ -6,34 +6,9 @@
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/prefs/prefs.h"
+#include "state/modes.h"
 
 namespace {
-
-// The modes' progress keys and level counts, by mode number ("ModeSelect").
-struct ModeKeys {
-  int mode;
-  const char* currentKey;
-  const char* frontierKey;
-  int levels;
-};
-
-const ModeKeys kModes[] = {
-    // mode  current key            frontier key           levels
-    {1,      "T_NewLevels",         "T_RedCircle",         10},
-    {2,      "NewLevels",           "RedCircle",           15},
-    {3,      "R_NewLevels",         "R_RedCircle",         10},
-    {4,      "TC_NewLevels",        "TC_RedCircle",        15},
-    {5,      "AS_NewLevels",        "AS_RedCircle",        10},
-    {6,      "M_NewLevels",         "M_RedCircle",         8},
-    {8,      "TC_Light_NewLevels",  "TC_Light_RedCircle",  15},
-    {9,      "AJ_NewLevels",        "AJ_RedCircle",        15},
-};
-
-const ModeKeys* modeKeys(int mode) {
-  for (const auto& m : kModes)
-    if (m.mode == mode) return &m;
-  return nullptr;
-}
 
 using Variant = CompletionVariant;
 
@@ -67,16 +42,16 @@ void advance(const char* key, int ceiling) {
   if (value < ceiling) aero::Prefs::global().setInt(key, value + 1);
 }
 
-void advanceCurrent(const ModeKeys& m) { advance(m.currentKey, m.levels + 1); }
-void advanceFrontier(const ModeKeys& m) { advance(m.frontierKey, m.levels); }
+void advanceCurrent(const ModeInfo& m) { advance(m.currentLevelKey, m.levelCount + 1); }
+void advanceFrontier(const ModeInfo& m) { advance(m.frontierKey, m.levelCount); }
 
-void advanceAtFrontier(const ModeKeys& m, bool logLines) {
-  if (read(m.currentKey) == 1 && read(m.frontierKey) < 1) {
+void advanceAtFrontier(const ModeInfo& m, bool logLines) {
+  if (read(m.currentLevelKey) == 1 && read(m.frontierKey) < 1) {
     aero::Prefs::global().setInt(m.frontierKey, 1);
     advanceCurrent(m);
     return;
   }
-  if (read(m.frontierKey) < read(m.currentKey)) {
+  if (read(m.frontierKey) < read(m.currentLevelKey)) {
     advanceFrontier(m);
     advanceCurrent(m);
   } else if (logLines) {
@@ -87,10 +62,10 @@ void advanceAtFrontier(const ModeKeys& m, bool logLines) {
                       std::to_string(read(m.frontierKey)));
 }
 
-void alwaysAdvance(const ModeKeys& m) {
-  if (read(m.currentKey) == 1 && read(m.frontierKey) < 1)
+void alwaysAdvance(const ModeInfo& m) {
+  if (read(m.currentLevelKey) == 1 && read(m.frontierKey) < 1)
     aero::Prefs::global().setInt(m.frontierKey, 1);
-  else if (read(m.frontierKey) < read(m.currentKey))
+  else if (read(m.frontierKey) < read(m.currentLevelKey))
     advanceFrontier(m);
   advanceCurrent(m);
 }
@@ -101,13 +76,13 @@ LevelCompleteBase::LevelCompleteBase(const char* className) : row_(completionRow
 
 void LevelCompleteBase::start() {
   if (row_->variant == Variant::AdvanceAtFrontier) {
-    if (const ModeKeys* m = modeKeys(row_->modes[0])) advanceAtFrontier(*m, row_->logLines);
+    if (const ModeInfo* m = findMode(row_->modes[0])) advanceAtFrontier(*m, row_->logLines);
     return;
   }
   const int selected = read("ModeSelect");
   for (int mode : row_->modes)
     if (mode != 0 && mode == selected)
-      if (const ModeKeys* m = modeKeys(mode)) alwaysAdvance(*m);
+      if (const ModeInfo* m = findMode(mode)) alwaysAdvance(*m);
 }
 
 AERO_REGISTER(Levelcomplete, Behaviour) {}
