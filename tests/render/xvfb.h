@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -30,21 +31,16 @@ class Xvfb {
   Xvfb& operator=(const Xvfb&) = delete;
   ~Xvfb() { stop(); }
 
-  // Starts the server and sets DISPLAY; false with failure() saying why.
+  // Starts the server and sets DISPLAY; false with failure() saying why. A busy machine can
+  // make every display fail at once (a server of an earlier run still going down), so the
+  // round is tried twice.
   bool start(int width = 1280, int height = 1024) {
     if (pid_ > 0) return true;
-    failure_.clear();
-    for (int n = kFirstDisplay; n <= kLastDisplay; ++n) {
+    for (int round = 0; round < 2; ++round) {
+      if (round) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      if (startRound(width, height)) return true;
       if (gaveUp_) break;
-      if (exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;  // taken
-      if (startOn(n, width, height)) {
-        if (const char* d = std::getenv("DISPLAY")) previousDisplay_ = d, hadDisplay_ = true;
-        setenv("DISPLAY", (":" + std::to_string(n)).c_str(), 1);
-        display_ = n;
-        return true;
-      }
     }
-    if (failure_.empty()) failure_ = "every display from :90 to :99 is taken";
     return false;
   }
 
@@ -73,6 +69,41 @@ class Xvfb {
  private:
   static constexpr int kFirstDisplay = 90, kLastDisplay = 99;
 
+  bool startRound(int width, int height) {
+    failure_.clear();
+    for (int n = kFirstDisplay; n <= kLastDisplay; ++n) {
+      if (gaveUp_) break;
+      if (exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;  // taken
+      if (startOn(n, width, height)) {
+        if (const char* d = std::getenv("DISPLAY")) previousDisplay_ = d, hadDisplay_ = true;
+        setenv("DISPLAY", (":" + std::to_string(n)).c_str(), 1);
+        display_ = n;
+        return true;
+      }
+    }
+    if (failure_.empty()) failure_ = "every display from :90 to :99 is taken";
+    return false;
+  }
+
+  static std::string logFile(int n) {
+    return "/tmp/aero-xvfb-" + std::to_string(getpid()) + "-" + std::to_string(n) + ".log";
+  }
+
+  // ": <the server's last message>", or nothing.
+  static std::string lastLine(const std::string& file) {
+    std::string all, line;
+    if (FILE* f = std::fopen(file.c_str(), "r")) {
+      char buf[512];
+      while (std::fgets(buf, sizeof buf, f)) {
+        std::string l = buf;
+        while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+        if (!l.empty()) line = l;
+      }
+      std::fclose(f);
+    }
+    return line.empty() ? "" : ": " + line;
+  }
+
   static bool exists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
@@ -87,6 +118,7 @@ class Xvfb {
     const std::string display = ":" + std::to_string(n);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const pid_t parent = getpid();
+    const std::string logPath = logFile(n);  // named by this process, before the fork
     pid_t pid = fork();
     if (pid < 0) {
       close(fds[0]);
@@ -99,11 +131,12 @@ class Xvfb {
       if (getppid() != parent) _exit(127);
       dup2(fds[1], 3);  // dup2 clears close-on-exec: the server writes its display number here
       int null = open("/dev/null", O_RDWR);
+      int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (null >= 0) {
         dup2(null, 0);
         dup2(null, 1);
-        dup2(null, 2);
       }
+      if (log >= 0) dup2(log, 2);
       execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
              "-displayfd", "3", "-noreset", static_cast<char*>(nullptr));
       _exit(127);
@@ -132,6 +165,7 @@ class Xvfb {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (ready && exists(socket) && std::atoi(got.c_str()) == n) {
       pid_ = pid;
+      unlink(logPath.c_str());
       return true;
     }
     kill(pid, SIGTERM);
@@ -140,9 +174,10 @@ class Xvfb {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
       failure_ = "Xvfb could not be run (is the xvfb package installed?)";
       gaveUp_ = true;
-    } else if (failure_.empty()) {
-      failure_ = "Xvfb did not start on " + display;
+    } else {
+      failure_ = "Xvfb did not start on " + display + lastLine(logPath);
     }
+    unlink(logPath.c_str());
     return false;
   }
 

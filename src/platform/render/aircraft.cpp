@@ -299,7 +299,7 @@ void gear(MeshBuilder& b, const AircraftSpec& s) {
   const float wheelR = 0.3f;
   auto wheel = [&](float x, float z, float r) {
     b.pushTRS({x, kGroundY + r, z}, {0, 0, 90});
-    b.cylinder({0, -0.1f, 0}, r, 0.2f, 10, kTyre);
+    b.cylinder({0, -0.1f, 0}, r, 0.2f, 8, kTyre);
     b.pop();
   };
   auto leg = [&](float x, float z, float r, float topY) {

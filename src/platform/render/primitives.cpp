@@ -17,21 +17,21 @@ Mesh cube() {
 
 Mesh sphere() {
   MeshBuilder b;
-  b.sphere({0, 0, 0}, 0.5f, 12, 20, kWhite);
+  b.sphere({0, 0, 0}, 0.5f, 9, 16, kWhite);
   return b.build("sphere");
 }
 
 Mesh cylinder() {
   MeshBuilder b;
-  b.cylinder({0, -1, 0}, 0.5f, 2, 20, kWhite);
+  b.cylinder({0, -1, 0}, 0.5f, 2, 16, kWhite);
   return b.build("cylinder");
 }
 
 Mesh capsule() {
   MeshBuilder b;
-  b.cylinder({0, -0.5f, 0}, 0.5f, 1, 20, kWhite, false);
+  b.cylinder({0, -0.5f, 0}, 0.5f, 1, 16, kWhite, false);
   // Hemispheres: the halves of a sphere, each ring set kept on its own side.
-  const int rings = 6, segments = 20;
+  const int rings = 4, segments = 16;
   for (int half = 0; half < 2; ++half) {
     float sign = half ? 1.0f : -1.0f;
     std::vector<std::uint32_t> grid;
@@ -81,19 +81,19 @@ Mesh quad() {
 
 Mesh cone() {
   MeshBuilder b;
-  b.cone({0, -0.5f, 0}, 0.5f, 1, 20, kWhite);
+  b.cone({0, -0.5f, 0}, 0.5f, 1, 16, kWhite);
   return b.build("cone");
 }
 
 Mesh torus() {
   MeshBuilder b;
-  b.torus({0, 0, 0}, 0.5f, 0.15f, 32, 12, kWhite);
+  b.torus({0, 0, 0}, 0.5f, 0.15f, 24, 8, kWhite);
   return b.build("torus");
 }
 
 Mesh ring() {
   MeshBuilder b;
-  b.torus({0, 0, 0}, 1.0f, 0.08f, 48, 8, kWhite);
+  b.torus({0, 0, 0}, 1.0f, 0.08f, 24, 8, kWhite);
   return b.build("ring");
 }
 

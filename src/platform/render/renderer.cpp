@@ -26,7 +26,26 @@ namespace {
 
 // ---- shaders ------------------------------------------------------------------------------------
 
-const char* kMeshVS = R"(#version 330 core
+const char* kFogGLSL = R"(
+uniform vec3 uCamPos;
+uniform vec4 uFog;  // mode (0 off, 1 linear, 2 exp, 3 exp2), density, start, end
+uniform vec3 uFogColor;
+// How much of the surface's own colour is left at that point (1: no fog).
+float fogFactor(vec3 pos) {
+  if (uFog.x < 0.5) return 1.0;
+  float d = length(pos - uCamPos);
+  if (uFog.x < 1.5) return clamp((uFog.w - d) / max(uFog.w - uFog.z, 1e-3), 0.0, 1.0);
+  if (uFog.x < 2.5) return exp(-uFog.y * d);
+  float e = uFog.y * d;
+  return exp(-e * e);
+}
+vec3 applyFog(vec3 col, vec3 pos) { return mix(uFogColor, col, fogFactor(pos)); }
+)";
+
+// Ambient, the sun and fog per vertex (the low-poly faces are flat, so nothing is lost and the
+// software rasteriser saves the work per pixel); point and spot lights per pixel, as they vary
+// across large faces.
+const char* kMeshVSBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -35,41 +54,32 @@ layout(location = 4) in vec4 iM0;
 layout(location = 5) in vec4 iM1;
 layout(location = 6) in vec4 iM2;
 layout(location = 7) in vec4 iM3;
-layout(location = 8) in vec3 iN0;
-layout(location = 9) in vec3 iN1;
-layout(location = 10) in vec3 iN2;
-layout(location = 11) in vec4 iColor;
-layout(location = 12) in vec4 iUv;
-layout(location = 13) in vec4 iParams;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iUv;
+layout(location = 10) in vec4 iParams;  // unlit, then 1 / scale^2 per axis
 uniform mat4 uViewProj;
+uniform vec3 uAmbient;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
 out vec3 vPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vLight;
+out float vFog;
 flat out float vUnlit;
 void main() {
   vec4 w = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
   vPos = w.xyz;
-  vNormal = mat3(iN0, iN1, iN2) * aNormal;
+  // The inverse transpose of rotation x scale is rotation x scale^-1 = M x scale^-2.
+  vNormal = normalize(mat3(iM0.xyz, iM1.xyz, iM2.xyz) * (aNormal * iParams.yzw));
   vUv = aUv * iUv.xy + iUv.zw;
   vColor = aColor * iColor;
   vUnlit = iParams.x;
+  // Both sides of a two-sided face take the sun as its front does.
+  vLight = vUnlit > 0.5 ? vec3(1.0) : uAmbient + uSunColor * max(dot(vNormal, -uSunDir), 0.0);
+  vFog = fogFactor(vPos);
   gl_Position = uViewProj * w;
-}
-)";
-
-const char* kFogGLSL = R"(
-uniform vec3 uCamPos;
-uniform vec4 uFog;  // mode (0 off, 1 linear, 2 exp, 3 exp2), density, start, end
-uniform vec3 uFogColor;
-vec3 applyFog(vec3 col, vec3 pos) {
-  if (uFog.x < 0.5) return col;
-  float d = length(pos - uCamPos);
-  float f;
-  if (uFog.x < 1.5) f = clamp((uFog.w - d) / max(uFog.w - uFog.z, 1e-3), 0.0, 1.0);
-  else if (uFog.x < 2.5) f = exp(-uFog.y * d);
-  else { float e = uFog.y * d; f = exp(-e * e); }
-  return mix(uFogColor, col, f);
 }
 )";
 
@@ -78,23 +88,22 @@ in vec3 vPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vLight;
+in float vFog;
 flat in float vUnlit;
 uniform sampler2D uTex;
-uniform vec3 uAmbient;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
+uniform int uTextured;
 uniform int uLightCount;
 uniform vec4 uLightPos[4];    // xyz, range
 uniform vec4 uLightColor[4];  // rgb * intensity
 uniform vec4 uLightDir[4];    // spot axis, cosine of the half-angle (-2: a point light)
 out vec4 outColor;
 void main() {
-  vec4 base = texture(uTex, vUv) * vColor;
-  vec3 col = base.rgb;
-  if (vUnlit < 0.5) {
+  vec4 base = uTextured == 1 ? texture(uTex, vUv) * vColor : vColor;
+  vec3 light = vLight;
+  if (uLightCount > 0 && vUnlit < 0.5) {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
     for (int i = 0; i < uLightCount; ++i) {
       vec3 d = uLightPos[i].xyz - vPos;
       float dist = length(d);
@@ -104,9 +113,8 @@ void main() {
       if (uLightDir[i].w > -1.5) att *= smoothstep(uLightDir[i].w, min(uLightDir[i].w + 0.05, 1.0), dot(-l, uLightDir[i].xyz));
       light += uLightColor[i].rgb * att * max(dot(n, l), 0.0);
     }
-    col *= light;
   }
-  outColor = vec4(applyFog(col, vPos), base.a);
+  outColor = vec4(mix(uFogColor, base.rgb * light, vFog), base.a);
 }
 )";
 
@@ -206,15 +214,15 @@ struct GpuMesh {
   std::uint64_t triangles = 0;
 };
 
-// One instance: model matrix, normal matrix, colour, uv scale and offset, flags.
+// One instance: model matrix, colour, uv scale and offset, flags and the inverse squared scale
+// that turns the model matrix into the normal matrix.
 struct MeshInstance {
   float model[16];
-  float normal[9];
   float color[4];
   float uv[4];
   float params[4];
 };
-static_assert(sizeof(MeshInstance) == 37 * sizeof(float));
+static_assert(sizeof(MeshInstance) == 28 * sizeof(float));
 
 struct Planes {
   Vec4 p[6];
@@ -242,8 +250,10 @@ Planes frustum(const Mat4& m) {
 MeshInstance makeInstance(const Mat4& m, const MeshRenderer& r) {
   MeshInstance in{};
   std::copy_n(&m[0][0], 16, in.model);
-  glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
-  std::copy_n(&n[0][0], 9, in.normal);
+  for (int axis = 0; axis < 3; ++axis) {
+    float s2 = glm::dot(Vec3(m[axis]), Vec3(m[axis]));
+    in.params[1 + axis] = s2 > 1e-20f ? 1 / s2 : 0;
+  }
   in.color[0] = r.color.r, in.color[1] = r.color.g, in.color[2] = r.color.b, in.color[3] = r.color.a;
   in.uv[0] = r.textureScale.x, in.uv[1] = r.textureScale.y, in.uv[2] = r.textureOffset.x, in.uv[3] = r.textureOffset.y;
   in.params[0] = r.unlit ? 1.0f : 0.0f;
@@ -287,9 +297,10 @@ struct Renderer::Gpu {
 
   bool init() {
     std::string fog = kFogGLSL;
+    std::string meshVs = std::string("#version 330 core\n") + fog + kMeshVSBody;
     std::string meshFs = std::string("#version 330 core\n") + fog + kMeshFSBody;
     std::string batchFs = std::string("#version 330 core\n") + fog + kBatchFSBody;
-    meshProgram = gpu::program(kMeshVS, meshFs.c_str(), "mesh");
+    meshProgram = gpu::program(meshVs.c_str(), meshFs.c_str(), "mesh");
     skyProgram = gpu::program(kSkyVS, kSkyFS, "sky");
     batchProgram = gpu::program(kBatchVS, batchFs.c_str(), "sprites");
     uiProgram = overlay::createProgram();
@@ -337,7 +348,7 @@ struct Renderer::Gpu {
       glEnableVertexAttribArray(3);
       glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-      for (GLuint a = 4; a <= 13; ++a) {
+      for (GLuint a = 4; a <= 10; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
       }
@@ -365,10 +376,9 @@ struct Renderer::Gpu {
       return reinterpret_cast<void*>(first * sizeof(MeshInstance) + floatOffset * sizeof(float));
     };
     for (GLuint c = 0; c < 4; ++c) glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride, at(c * 4));
-    for (GLuint c = 0; c < 3; ++c) glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, stride, at(16 + c * 3));
-    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(25));
-    glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(29));
-    glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, stride, at(33));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, at(16));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(20));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(24));
     glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
   }
 };
@@ -407,13 +417,28 @@ struct CameraPass {
   Vec3 position, right, up, forward;
   Planes planes;
   int cullingMask;
+  bool orthographic;
+  float pixelScale;  // pixels per metre: at 1 m of depth (perspective) or anywhere (orthographic)
+
+  // Things under about a pixel across are dropped: far props cost vertices and show nothing.
+  bool tooSmall(const Vec3& center, float radius) const {
+    float depth = orthographic ? 1.0f : std::max(glm::dot(center - position, forward), 1e-3f);
+    return radius * pixelScale / depth < kMinPixelRadius;
+  }
+  static constexpr float kMinPixelRadius = 0.75f;
 };
 
-void setLightUniforms(GLuint prog, const SceneLighting& s, const CameraPass& cam) {
-  glUniform3fv(glGetUniformLocation(prog, "uAmbient"), 1, &rgbOf(s.ambientColor)[0]);
+// The brightest directional light, or nullptr.
+const Light* mainSun() {
   const Light* sun = nullptr;
   for (const Light* l : Light::all())
     if (l->type == Light::Type::Directional && (!sun || l->intensity > sun->intensity)) sun = l;
+  return sun;
+}
+
+void setLightUniforms(GLuint prog, const SceneLighting& s, const CameraPass& cam) {
+  glUniform3fv(glGetUniformLocation(prog, "uAmbient"), 1, &rgbOf(s.ambientColor)[0]);
+  const Light* sun = mainSun();
   Vec3 sunDir = sun ? glm::normalize(sun->transform()->forward()) : Vec3(0, -1, 0);
   Vec3 sunColor = sun ? rgbOf(sun->color, sun->intensity) : Vec3(0);
   glUniform3fv(glGetUniformLocation(prog, "uSunDir"), 1, &sunDir[0]);
@@ -505,6 +530,10 @@ void Renderer::render() {
     cam.forward = rot * Vec3(0, 0, 1);
     cam.planes = frustum(cam.viewProj);
     cam.cullingMask = camera->cullingMask;
+    cam.orthographic = camera->orthographic;
+    cam.pixelScale = camera->orthographic
+                         ? static_cast<float>(vh) * 0.5f / std::max(camera->orthographicSize, 1e-4f)
+                         : static_cast<float>(vh) * 0.5f / std::tan(math::clamp(camera->fieldOfView, 1e-3f, 179.9f) * 0.5f * math::kDeg2Rad);
 
     // Clear.
     glDepthMask(GL_TRUE);
@@ -514,40 +543,7 @@ void Renderer::render() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
       case Camera::ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-      case Camera::ClearFlags::Skybox: {
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glUseProgram(g.skyProgram);
-        Mat4 inv = glm::inverse(cam.viewProj);
-        glUniformMatrix4fv(glGetUniformLocation(g.skyProgram, "uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
-        glUniform3fv(glGetUniformLocation(g.skyProgram, "uTop"), 1, &rgbOf(lighting.skyTopColor)[0]);
-        glUniform3fv(glGetUniformLocation(g.skyProgram, "uHorizon"), 1, &rgbOf(lighting.skyHorizonColor)[0]);
-        glUniform3fv(glGetUniformLocation(g.skyProgram, "uGround"), 1, &rgbOf(lighting.skyGroundColor)[0]);
-        const Material& sky = lighting.skybox;
-        Vec4 tint{sky.color.r, sky.color.g, sky.color.b, sky.color.a};
-        glUniform4fv(glGetUniformLocation(g.skyProgram, "uTint"), 1, &tint[0]);
-        glUniform1f(glGetUniformLocation(g.skyProgram, "uRotation"), sky.getFloat("_Rotation"));
-        const Texture* skyTex = sky.texture.get();
-        glUniform1i(glGetUniformLocation(g.skyProgram, "uHasTex"), skyTex ? 1 : 0);
-        glUniform1i(glGetUniformLocation(g.skyProgram, "uClouds"), lighting.clouds ? 1 : 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, g.textures.get(skyTex));
-        glUniform1i(glGetUniformLocation(g.skyProgram, "uTex"), 0);
-        const Light* sun = nullptr;
-        for (const Light* l : Light::all())
-          if (l->type == Light::Type::Directional && (!sun || l->intensity > sun->intensity)) sun = l;
-        Vec3 sunDir = sun ? glm::normalize(sun->transform()->forward()) : Vec3(0, -1, 0);
-        Vec3 sunColor = sun ? rgbOf(sun->color, sun->intensity) : Vec3(0);
-        glUniform3fv(glGetUniformLocation(g.skyProgram, "uSunDir"), 1, &sunDir[0]);
-        glUniform3fv(glGetUniformLocation(g.skyProgram, "uSunColor"), 1, &sunColor[0]);
-        glBindVertexArray(g.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-        glEnable(GL_BLEND);
-        break;
-      }
+      case Camera::ClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
     }
 
     // Opaque meshes, instanced by mesh and texture.
@@ -555,7 +551,7 @@ void Renderer::render() {
       const Mesh* mesh;
       const Texture* texture;
       bool doubleSided;
-      std::vector<MeshInstance> items;
+      std::vector<std::pair<float, MeshInstance>> items;  // by depth in view
     };
     std::map<std::pair<const Mesh*, const Texture*>, Group> groups;
     std::vector<Blended> blended;
@@ -568,7 +564,8 @@ void Renderer::render() {
       Vec3 c(m * Vec4(mesh->bounds.center(), 1));
       float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
       if (mr->castShadow) casters.push_back({mr, m});
-      if (!cam.planes.sphereVisible(c, mesh->bounds.radius() * scale)) {
+      const float radius = mesh->bounds.radius() * scale;
+      if (!cam.planes.sphereVisible(c, radius) || cam.tooSmall(c, radius)) {
         ++stats_.culled;
         continue;
       }
@@ -581,7 +578,7 @@ void Renderer::render() {
       grp.mesh = mesh;
       grp.texture = tex;
       grp.doubleSided = mesh->doubleSided;
-      grp.items.push_back(makeInstance(m, *mr));
+      grp.items.push_back({glm::dot(c - cam.position, cam.forward) - radius, makeInstance(m, *mr)});
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -593,11 +590,19 @@ void Renderer::render() {
     glUniform1i(glGetUniformLocation(g.meshProgram, "uTex"), 0);
     setLightUniforms(g.meshProgram, lighting, cam);
     setFogUniforms(g.meshProgram, lighting, cam);
+    const GLint texturedLoc = glGetUniformLocation(g.meshProgram, "uTextured");
+    // Near to far, so the depth test spares the shading of what is hidden behind.
+    std::vector<Group*> order;
+    for (auto& [key, grp] : groups) {
+      std::sort(grp.items.begin(), grp.items.end(), [](auto& a, auto& b) { return a.first < b.first; });
+      order.push_back(&grp);
+    }
+    std::sort(order.begin(), order.end(), [](Group* a, Group* b) { return a->items.front().first < b->items.front().first; });
     g.instances.clear();
     std::vector<std::pair<const Group*, std::size_t>> firsts;
-    for (auto& [key, grp] : groups) {
-      firsts.push_back({&grp, g.instances.size()});
-      g.instances.insert(g.instances.end(), grp.items.begin(), grp.items.end());
+    for (Group* grp : order) {
+      firsts.push_back({grp, g.instances.size()});
+      for (auto& item : grp->items) g.instances.push_back(item.second);
     }
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instances.size() * sizeof(MeshInstance)),
@@ -611,12 +616,43 @@ void Renderer::render() {
         glEnable(GL_CULL_FACE);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, g.textures.get(grp->texture));
+      glUniform1i(texturedLoc, grp->texture ? 1 : 0);
       g.drawInstances(*gm, first, grp->items.size());
       ++stats_.drawCalls;
       stats_.meshInstances += static_cast<int>(grp->items.size());
       stats_.triangles += gm->triangles * grp->items.size();
     }
     glDisable(GL_CULL_FACE);
+
+    // The sky after the opaque meshes, only where they left the far plane: no shading of
+    // pixels that something covers.
+    if (camera->clearFlags == Camera::ClearFlags::Skybox) {
+      glDepthMask(GL_FALSE);
+      glUseProgram(g.skyProgram);
+      Mat4 inv = glm::inverse(cam.viewProj);
+      glUniformMatrix4fv(glGetUniformLocation(g.skyProgram, "uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
+      glUniform3fv(glGetUniformLocation(g.skyProgram, "uTop"), 1, &rgbOf(lighting.skyTopColor)[0]);
+      glUniform3fv(glGetUniformLocation(g.skyProgram, "uHorizon"), 1, &rgbOf(lighting.skyHorizonColor)[0]);
+      glUniform3fv(glGetUniformLocation(g.skyProgram, "uGround"), 1, &rgbOf(lighting.skyGroundColor)[0]);
+      const Material& sky = lighting.skybox;
+      Vec4 tint{sky.color.r, sky.color.g, sky.color.b, sky.color.a};
+      glUniform4fv(glGetUniformLocation(g.skyProgram, "uTint"), 1, &tint[0]);
+      glUniform1f(glGetUniformLocation(g.skyProgram, "uRotation"), sky.getFloat("_Rotation"));
+      const Texture* skyTex = sky.texture.get();
+      glUniform1i(glGetUniformLocation(g.skyProgram, "uHasTex"), skyTex ? 1 : 0);
+      glUniform1i(glGetUniformLocation(g.skyProgram, "uClouds"), lighting.clouds ? 1 : 0);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, g.textures.get(skyTex));
+      glUniform1i(glGetUniformLocation(g.skyProgram, "uTex"), 0);
+      const Light* sun = mainSun();
+      Vec3 sunDir = sun ? glm::normalize(sun->transform()->forward()) : Vec3(0, -1, 0);
+      Vec3 sunColor = sun ? rgbOf(sun->color, sun->intensity) : Vec3(0);
+      glUniform3fv(glGetUniformLocation(g.skyProgram, "uSunDir"), 1, &sunDir[0]);
+      glUniform3fv(glGetUniformLocation(g.skyProgram, "uSunColor"), 1, &sunColor[0]);
+      glBindVertexArray(g.emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++stats_.drawCalls;
+    }
 
     // Blob shadows: discs on the ground, over the opaque pass.
     glEnable(GL_BLEND);
@@ -691,6 +727,7 @@ void Renderer::render() {
           const GpuMesh* gm = g.mesh(mr->mesh.get());
           if (!gm) break;
           glUseProgram(g.meshProgram);
+          glUniform1i(glGetUniformLocation(g.meshProgram, "uTextured"), mr->texture.get() ? 1 : 0);
           MeshInstance in = makeInstance(item.model, *mr);
           glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
           glBufferData(GL_ARRAY_BUFFER, sizeof(MeshInstance), &in, GL_STREAM_DRAW);

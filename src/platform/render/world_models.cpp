@@ -21,7 +21,7 @@ void wheelsAt(MeshBuilder& b, float x, const std::vector<float>& zs, float r, fl
   for (float side : {-1.0f, 1.0f})
     for (float z : zs) {
       b.pushTRS({side * x, r, z}, {0, 0, 90});
-      b.cylinder({0, -width / 2, 0}, r, width, 10, kTyre);
+      b.cylinder({0, -width / 2, 0}, r, width, 8, kTyre);
       b.pop();
     }
 }
@@ -64,7 +64,7 @@ Mesh fuelTruck() {
   b.box({0, 1.9f, 2.9f}, {2.4f, 1.9f, 2.2f}, cab);
   b.box({0, 2.35f, 4.01f}, {2.1f, 0.8f, 0.05f}, kGlass);
   b.pushTRS({0, 2.15f, -1.2f}, {90, 0, 0});
-  b.cylinder({0, -2.8f, 0}, 1.2f, 5.6f, 14, kMetal);
+  b.cylinder({0, -2.8f, 0}, 1.2f, 5.6f, 12, kMetal);
   b.pop();
   b.box({0, 2.15f, -1.2f}, {2.45f, 0.3f, 5.4f}, stripe);
   wheelsAt(b, 1.05f, {-3.0f, -1.8f, 2.8f}, 0.5f, 0.35f);
@@ -341,9 +341,9 @@ Mesh gate() {
 Mesh marker() {
   // A landing or goal marker: a pad with a ring on the ground and a pointer floating above.
   MeshBuilder b;
-  b.cylinder({0, 0, 0}, 2.0f, 0.05f, 24, rgb(0xffca28));
-  b.cylinder({0, 0.05f, 0}, 1.3f, 0.02f, 24, rgb(0x2a2a2a));
-  b.cylinder({0, 0.07f, 0}, 1.0f, 0.02f, 24, rgb(0xffca28));
+  b.cylinder({0, 0, 0}, 2.0f, 0.05f, 12, rgb(0xffca28));
+  b.cylinder({0, 0.05f, 0}, 1.3f, 0.02f, 12, rgb(0x2a2a2a));
+  b.cylinder({0, 0.07f, 0}, 1.0f, 0.02f, 12, rgb(0xffca28));
   b.pushTRS({0, 4.2f, 0}, {180, 0, 0});
   b.cone({0, 0, 0}, 0.6f, 1.2f, 8, rgb(0xe53935));
   b.pop();
