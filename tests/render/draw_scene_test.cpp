@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/core/log.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -57,6 +58,41 @@ TEST_F(DrawScene, TheNearerSurfaceHidesTheFartherWhateverTheOrder) {
   EXPECT_TRUE(near(px.at(160, 120), kRed)) << "a closed cube shows from every side";
 }
 
+TEST_F(DrawScene, InstancesOfOneMeshKeepTheirOwnColoursAndPlaces) {
+  orthoCamera(kBlack);
+  // Cubes first in the instance buffer, so the quads' instances start past its beginning.
+  for (int i = 0; i < 3; ++i) meshObject("Cube", "cube", {-1.2f + 0.4f * i, 0.8f, 1}, {1, 1, 0, 1})->transform()->setLocalScale({0.1f, 0.1f, 0.1f});
+  const Color colours[4] = {kRed, kGreen, kBlue, {1, 1, 1, 1}};
+  const Vec3 places[4] = {{-0.6f, -0.5f, 0}, {0.6f, -0.5f, 0}, {-0.6f, 0.4f, 0}, {0.6f, 0.4f, 0}};
+  for (int i = 0; i < 4; ++i) meshObject("Quad", "quad", places[i], colours[i])->transform()->setLocalScale({0.5f, 0.5f, 1});
+  PixelBuffer px = frame();
+  // World (x, y) to pixels: 120 pixels per metre around the centre.
+  for (int i = 0; i < 4; ++i) {
+    int x = static_cast<int>(160 + places[i].x * 120), y = static_cast<int>(120 + places[i].y * 120);
+    EXPECT_TRUE(near(px.at(x, y), colours[i])) << i;
+  }
+  EXPECT_EQ(Renderer::get().stats().meshInstances, 7);
+}
+
+TEST_F(DrawScene, ThingsUnderAPixelAcrossAreSkipped) {
+  Object* cam = make("Camera");
+  auto* c = cam->addComponent<Camera>();
+  c->clearFlags = Camera::ClearFlags::SolidColor;
+  c->clearColor = kBlack;
+  Object* speck = meshObject("Speck", "cube", {0, 0, 200}, kRed);
+  speck->transform()->setLocalScale({0.05f, 0.05f, 0.05f});  // 0.05 px across at 200 m
+  Object* pebble = meshObject("Pebble", "cube", {0, 0, 5}, kGreen);
+  pebble->transform()->setLocalScale({0.1f, 0.1f, 0.1f});
+  frame();
+  EXPECT_EQ(Renderer::get().stats().meshInstances, 1);
+  EXPECT_EQ(Renderer::get().stats().culled, 1);
+  // Closer, the speck counts again.
+  speck->transform()->setPosition({0.3f, 0, 5});
+  PixelBuffer px = frame();
+  EXPECT_EQ(Renderer::get().stats().meshInstances, 2);
+  EXPECT_TRUE(near(px.at(160, 120), kGreen));
+}
+
 TEST_F(DrawScene, CamerasDrawLowestDepthFirstInTheirViewports) {
   Camera* back = orthoCamera(kGreen, 0)->getComponent<Camera>();
   Camera* right = orthoCamera(kBlue, 1)->getComponent<Camera>();
@@ -94,6 +130,7 @@ TEST_F(DrawScene, HiddenThingsAreNotDrawn) {
       {"object inactive", [](Object*, Object* q) { q->setActive(false); }, kGreen},
       {"layer culled", [](Object* c, Object* q) { q->setLayer(3), c->getComponent<Camera>()->cullingMask = ~(1 << 3); }, kGreen},
       {"behind the camera", [](Object*, Object* q) { q->transform()->setPosition({0, 0, -20}); }, kGreen},
+      {"no mesh", [](Object*, Object* q) { q->getComponent<MeshRenderer>()->mesh.name.clear(); }, kGreen},
       {"camera disabled", [](Object* c, Object*) { c->getComponent<Camera>()->setEnabled(false); }, kBlack},
       {"camera inactive", [](Object* c, Object*) { c->setActive(false); }, kBlack},
   };
@@ -107,6 +144,15 @@ TEST_F(DrawScene, HiddenThingsAreNotDrawn) {
     engine().destroyNow(cam);
     engine().destroyNow(quad);
   }
+  EXPECT_TRUE(loggedErrors().empty());
+  // A mesh name set by code that names nothing is a fault, reported once with the object.
+  orthoCamera(kGreen);
+  Object* q = meshObject("Broken", "quad", {0, 0, 0}, kRed);
+  q->getComponent<MeshRenderer>()->mesh.name = "no_such_mesh";
+  EXPECT_TRUE(near(frame(2).at(160, 120), kGreen));
+  ASSERT_EQ(loggedErrors().size(), 1u);
+  EXPECT_NE(loggedErrors()[0].find("Broken"), std::string::npos);
+  EXPECT_NE(loggedErrors()[0].find("no_such_mesh"), std::string::npos);
 }
 
 // A white lit plane filling the view from above, under the given lights.

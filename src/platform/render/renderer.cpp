@@ -559,6 +559,10 @@ void Renderer::render() {
     for (const MeshRenderer* mr : MeshRenderer::all()) {
       if (!layerVisible(*mr->object(), cam.cullingMask)) continue;
       const Mesh* mesh = mr->mesh.get();
+      if (!mesh && !mr->mesh.name.empty())
+        logErrorOnce("MeshRenderer on " + mr->object()->path() + ": no mesh named \"" + mr->mesh.name + "\"");
+      if (!mr->texture.name.empty() && !mr->texture.get())
+        logErrorOnce("MeshRenderer on " + mr->object()->path() + ": no texture named \"" + mr->texture.name + "\"");
       if (!mesh || mesh->indices.empty()) continue;
       Mat4 m = mr->transform()->localToWorld();
       Vec3 c(m * Vec4(mesh->bounds.center(), 1));
