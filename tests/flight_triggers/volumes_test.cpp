@@ -208,9 +208,10 @@ class SeagullStrike : public FlightFixture {
     ring->main_camera = cam;
   }
   // A seagull flown into the ring; the strike happens on the frame it enters.
-  Object* birdIn(const std::string& name = "Gull") {
-    Object* bird = body(name, "segull", Vec3(0, 0, 0), true)->object();
-    for (int i = 0; i < 10 && !ringStruck(); ++i) {
+  // A handle: the strike destroys the bird, possibly within these frames.
+  Ref<Object> birdIn(const std::string& name = "Gull") {
+    Ref<Object> bird = body(name, "segull", Vec3(0, 0, 0), true)->object();
+    for (int i = 0; i < 10 && !ringStruck() && bird; ++i) {
       bird->transform()->setPosition(Vec3(0, 0, i + 1.0f));
       frames(1);
     }
