@@ -484,6 +484,328 @@ void collectTextMeshes(Object* o, std::vector<TextMesh*>& out) {
 
 }  // namespace
 
+// One camera's view: clear, opaque meshes, sky, shadows, then the blended things far to near.
+void Renderer::drawCamera(const Camera& camera, int W, int H, const SceneLighting& lighting,
+                          const std::vector<TextMesh*>& textMeshes) {
+  Gpu& g = *gpu_;
+  // The viewport in framebuffer pixels.
+  Vec4 r = camera.rect;
+  int vx = static_cast<int>(std::lround(math::clamp01(r.x) * W)), vy = static_cast<int>(std::lround(math::clamp01(r.y) * H));
+  int vw = static_cast<int>(std::lround(math::clamp(r.z, 0, 1 - math::clamp01(r.x)) * W));
+  int vh = static_cast<int>(std::lround(math::clamp(r.w, 0, 1 - math::clamp01(r.y)) * H));
+  if (vw <= 0 || vh <= 0) return;
+  glViewport(vx, vy, vw, vh);
+  glScissor(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+
+  CameraPass cam;
+  cam.view = camera.viewMatrix();
+  cam.proj = camera.projectionMatrix(static_cast<float>(vw) / static_cast<float>(vh));
+  cam.viewProj = cam.proj * cam.view;
+  cam.position = camera.transform()->position();
+  Quat rot = camera.transform()->rotation();
+  cam.right = rot * Vec3(1, 0, 0);
+  cam.up = rot * Vec3(0, 1, 0);
+  cam.forward = rot * Vec3(0, 0, 1);
+  cam.planes = frustum(cam.viewProj);
+  cam.cullingMask = camera.cullingMask;
+  cam.orthographic = camera.orthographic;
+  cam.pixelScale = camera.orthographic
+                       ? static_cast<float>(vh) * 0.5f / std::max(camera.orthographicSize, 1e-4f)
+                       : static_cast<float>(vh) * 0.5f / std::tan(math::clamp(camera.fieldOfView, 1e-3f, 179.9f) * 0.5f * math::kDeg2Rad);
+
+  // Clear.
+  glDepthMask(GL_TRUE);
+  switch (camera.clearFlags) {
+    case Camera::ClearFlags::SolidColor:
+      glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case Camera::ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case Camera::ClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
+  }
+
+  // Opaque meshes, instanced by mesh and texture.
+  struct Group {
+    const Mesh* mesh;
+    const Texture* texture;
+    bool doubleSided;
+    std::vector<std::pair<float, MeshInstance>> items;  // by depth in view
+  };
+  std::map<std::pair<const Mesh*, const Texture*>, Group> groups;
+  std::vector<Blended> blended;
+  std::vector<std::pair<const MeshRenderer*, Mat4>> casters;
+  for (const MeshRenderer* mr : MeshRenderer::all()) {
+    if (!layerVisible(*mr->object(), cam.cullingMask)) continue;
+    const Mesh* mesh = mr->mesh.get();
+    if (!mesh && !mr->mesh.name.empty())
+      logErrorOnce("MeshRenderer on " + mr->object()->path() + ": no mesh named \"" + mr->mesh.name + "\"");
+    if (!mr->texture.name.empty() && !mr->texture.get())
+      logErrorOnce("MeshRenderer on " + mr->object()->path() + ": no texture named \"" + mr->texture.name + "\"");
+    if (!mesh || mesh->indices.empty()) continue;
+    Mat4 m = mr->transform()->localToWorld();
+    Vec3 c(m * Vec4(mesh->bounds.center(), 1));
+    float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+    if (mr->castShadow) casters.push_back({mr, m});
+    const float radius = mesh->bounds.radius() * scale;
+    if (!cam.planes.sphereVisible(c, radius) || cam.tooSmall(c, radius)) {
+      ++stats_.culled;
+      continue;
+    }
+    if (mr->color.a < 0.999f) {
+      blended.push_back({glm::length(c - cam.position), 0, Blended::MeshItem, mr, m});
+      continue;
+    }
+    const Texture* tex = mr->texture.get();
+    Group& grp = groups[{mesh, tex}];
+    grp.mesh = mesh;
+    grp.texture = tex;
+    grp.doubleSided = mesh->doubleSided;
+    grp.items.push_back({glm::dot(c - cam.position, cam.forward) - radius, makeInstance(m, *mr)});
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glUseProgram(g.meshProgram);
+  glUniformMatrix4fv(glGetUniformLocation(g.meshProgram, "uViewProj"), 1, GL_FALSE, &cam.viewProj[0][0]);
+  glUniform1i(glGetUniformLocation(g.meshProgram, "uTex"), 0);
+  setLightUniforms(g.meshProgram, lighting, cam);
+  setFogUniforms(g.meshProgram, lighting, cam);
+  const GLint texturedLoc = glGetUniformLocation(g.meshProgram, "uTextured");
+  // Near to far, so the depth test spares the shading of what is hidden behind.
+  std::vector<Group*> order;
+  for (auto& [key, grp] : groups) {
+    std::sort(grp.items.begin(), grp.items.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    order.push_back(&grp);
+  }
+  std::sort(order.begin(), order.end(), [](Group* a, Group* b) { return a->items.front().first < b->items.front().first; });
+  g.instances.clear();
+  std::vector<std::pair<const Group*, std::size_t>> firsts;
+  for (Group* grp : order) {
+    firsts.push_back({grp, g.instances.size()});
+    for (auto& item : grp->items) g.instances.push_back(item.second);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instances.size() * sizeof(MeshInstance)),
+               g.instances.empty() ? nullptr : g.instances.data(), GL_STREAM_DRAW);
+  for (auto& [grp, first] : firsts) {
+    const GpuMesh* gm = g.mesh(grp->mesh);
+    if (!gm) continue;
+    if (grp->doubleSided)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.textures.get(grp->texture));
+    glUniform1i(texturedLoc, grp->texture ? 1 : 0);
+    g.drawInstances(*gm, first, grp->items.size());
+    ++stats_.drawCalls;
+    stats_.meshInstances += static_cast<int>(grp->items.size());
+    stats_.triangles += gm->triangles * grp->items.size();
+  }
+  glDisable(GL_CULL_FACE);
+
+  // The sky after the opaque meshes, only where they left the far plane: no shading of
+  // pixels that something covers.
+  if (camera.clearFlags == Camera::ClearFlags::Skybox) {
+    glDepthMask(GL_FALSE);
+    glUseProgram(g.skyProgram);
+    Mat4 inv = glm::inverse(cam.viewProj);
+    glUniformMatrix4fv(glGetUniformLocation(g.skyProgram, "uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
+    glUniform3fv(glGetUniformLocation(g.skyProgram, "uTop"), 1, &rgbOf(lighting.skyTopColor)[0]);
+    glUniform3fv(glGetUniformLocation(g.skyProgram, "uHorizon"), 1, &rgbOf(lighting.skyHorizonColor)[0]);
+    glUniform3fv(glGetUniformLocation(g.skyProgram, "uGround"), 1, &rgbOf(lighting.skyGroundColor)[0]);
+    const Material& sky = lighting.skybox;
+    Vec4 tint{sky.color.r, sky.color.g, sky.color.b, sky.color.a};
+    glUniform4fv(glGetUniformLocation(g.skyProgram, "uTint"), 1, &tint[0]);
+    glUniform1f(glGetUniformLocation(g.skyProgram, "uRotation"), sky.getFloat("_Rotation"));
+    const Texture* skyTex = sky.texture.get();
+    glUniform1i(glGetUniformLocation(g.skyProgram, "uHasTex"), skyTex ? 1 : 0);
+    glUniform1i(glGetUniformLocation(g.skyProgram, "uClouds"), lighting.clouds ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.textures.get(skyTex));
+    glUniform1i(glGetUniformLocation(g.skyProgram, "uTex"), 0);
+    const Light* sun = mainSun();
+    Vec3 sunDir = sun ? glm::normalize(sun->transform()->forward()) : Vec3(0, -1, 0);
+    Vec3 sunColor = sun ? rgbOf(sun->color, sun->intensity) : Vec3(0);
+    glUniform3fv(glGetUniformLocation(g.skyProgram, "uSunDir"), 1, &sunDir[0]);
+    glUniform3fv(glGetUniformLocation(g.skyProgram, "uSunColor"), 1, &sunColor[0]);
+    glBindVertexArray(g.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+  }
+
+  // Blob shadows: discs on the ground, over the opaque pass.
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -2);
+  gpu::Batch& batch = g.batch;
+  batch.begin(g.batchProgram);
+  glUniformMatrix4fv(glGetUniformLocation(g.batchProgram, "uViewProj"), 1, GL_FALSE, &cam.viewProj[0][0]);
+  setFogUniforms(g.batchProgram, lighting, cam);
+  batch.setTexture(g.textures.get(Texture::findAsset("soft")));
+  auto disc = [&](const Vec3& from, float radius, float opacity, float maxDistance) {
+    auto spot = findShadowSpot(from, maxDistance);
+    if (!spot) return;
+    float fade = 1 - spot->height / maxDistance;
+    if (fade <= 0) return;
+    Vec3 n = glm::normalize(spot->normal);
+    Vec3 t = std::abs(n.z) < 0.9f ? glm::normalize(glm::cross(n, Vec3(0, 0, 1))) : Vec3(1, 0, 0);
+    Vec3 b = glm::cross(t, n);
+    float rr = radius * (1 + 0.4f * (1 - fade));
+    Vec3 c = spot->point + n * 0.02f;
+    Color col{0, 0, 0, math::clamp01(opacity * fade)};
+    batch.quad(gpu::vertex(c - t * rr - b * rr, {0, 0}, col), gpu::vertex(c - t * rr + b * rr, {0, 1}, col),
+               gpu::vertex(c + t * rr + b * rr, {1, 1}, col), gpu::vertex(c + t * rr - b * rr, {1, 0}, col));
+  };
+  for (auto& [mr, m] : casters) {
+    Bounds wb = mr->worldBounds();
+    float radius = 0.5f * std::max(wb.size().x, wb.size().z) * 0.8f;
+    disc(wb.center(), radius, 0.45f, 60);
+  }
+  for (const BlobShadow* s : BlobShadow::all())
+    if (layerVisible(*s->object(), cam.cullingMask)) disc(s->transform()->position() + s->offset, s->radius, s->opacity, s->maxDistance);
+  batch.end();
+  glDisable(GL_POLYGON_OFFSET_FILL);
+
+  // Blended things from far to near.
+  for (const SpriteRenderer* sr : SpriteRenderer::all())
+    if (layerVisible(*sr->object(), cam.cullingMask))
+      blended.push_back({glm::length(sr->transform()->position() - cam.position), sr->sortingOrder,
+                         Blended::SpriteItem, sr, sr->transform()->localToWorld()});
+  for (const ParticleSystem* ps : ParticleSystem::all())
+    if (!ps->particles().empty() && layerVisible(*ps->object(), cam.cullingMask))
+      blended.push_back({glm::length(ps->transform()->position() - cam.position), 0, Blended::ParticleItem, ps,
+                         Mat4(1)});
+  for (const TextMesh* tm : textMeshes)
+    if (layerVisible(*tm->object(), cam.cullingMask))
+      blended.push_back({glm::length(tm->transform()->position() - cam.position), 0, Blended::TextItem, tm,
+                         tm->transform()->localToWorld()});
+  std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.order < b.order;
+  });
+
+  bool batchOpen = false;
+  auto openBatch = [&] {
+    if (batchOpen) return;
+    batch.begin(g.batchProgram);
+    glUniformMatrix4fv(glGetUniformLocation(g.batchProgram, "uViewProj"), 1, GL_FALSE, &cam.viewProj[0][0]);
+    setFogUniforms(g.batchProgram, lighting, cam);
+    batchOpen = true;
+  };
+  auto closeBatch = [&] {
+    if (!batchOpen) return;
+    batch.end();
+    batchOpen = false;
+  };
+  for (const Blended& item : blended) {
+    switch (item.kind) {
+      case Blended::MeshItem: {
+        closeBatch();
+        auto* mr = static_cast<const MeshRenderer*>(item.what);
+        const GpuMesh* gm = g.mesh(mr->mesh.get());
+        if (!gm) break;
+        glUseProgram(g.meshProgram);
+        glUniform1i(glGetUniformLocation(g.meshProgram, "uTextured"), mr->texture.get() ? 1 : 0);
+        MeshInstance in = makeInstance(item.model, *mr);
+        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(MeshInstance), &in, GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, g.textures.get(mr->texture.get()));
+        g.drawInstances(*gm, 0, 1);
+        ++stats_.drawCalls;
+        ++stats_.meshInstances;
+        stats_.triangles += gm->triangles;
+        break;
+      }
+      case Blended::SpriteItem: {
+        openBatch();
+        auto* sr = static_cast<const SpriteRenderer*>(item.what);
+        SpriteLook look = spriteLook(sr->sprite);
+        batch.setTexture(g.textures.get(look.texture));
+        Color c{sr->color.r * look.tint.r, sr->color.g * look.tint.g, sr->color.b * look.tint.b, sr->color.a * look.tint.a};
+        float u0 = sr->flipX ? 1.0f : 0.0f, u1 = 1 - u0, v0 = sr->flipY ? 1.0f : 0.0f, v1 = 1 - v0;
+        Vec2 h = sr->size * 0.5f;
+        Vec3 p[4];
+        if (sr->billboard) {
+          Vec3 center(item.model[3]);
+          Vec3 s = sr->transform()->lossyScale();
+          Vec3 rx = cam.right * h.x * s.x, uy = cam.up * h.y * s.y;
+          p[0] = center - rx - uy, p[1] = center - rx + uy, p[2] = center + rx + uy, p[3] = center + rx - uy;
+        } else {
+          p[0] = Vec3(item.model * Vec4(-h.x, -h.y, 0, 1));
+          p[1] = Vec3(item.model * Vec4(-h.x, h.y, 0, 1));
+          p[2] = Vec3(item.model * Vec4(h.x, h.y, 0, 1));
+          p[3] = Vec3(item.model * Vec4(h.x, -h.y, 0, 1));
+        }
+        batch.quad(gpu::vertex(p[0], {u0, v0}, c), gpu::vertex(p[1], {u0, v1}, c), gpu::vertex(p[2], {u1, v1}, c),
+                   gpu::vertex(p[3], {u1, v0}, c));
+        break;
+      }
+      case Blended::ParticleItem: {
+        openBatch();
+        auto* ps = static_cast<const ParticleSystem*>(item.what);
+        const ParticleSystem::Params params = ps->params();
+        batch.setTexture(g.textures.get(Texture::findAsset(params.texture)));
+        // Far particles first within the system too.
+        std::vector<std::pair<float, const ParticleSystem::Particle*>> order;
+        order.reserve(ps->particles().size());
+        for (const auto& part : ps->particles())
+          order.push_back({glm::dot(ps->worldPosition(part) - cam.position, cam.forward), &part});
+        std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        for (auto& [d, part] : order) {
+          Vec3 pos = ps->worldPosition(*part);
+          float size = ps->currentSize(*part) * 0.5f;
+          Color c = ps->currentColor(*part);
+          Vec3 a, b;
+          if (params.stretch) {
+            Vec3 v = ps->worldVelocity(*part);
+            Vec3 along = v - cam.forward * glm::dot(v, cam.forward);
+            float len = glm::length(along);
+            Vec3 dir = len > 1e-4f ? along / len : cam.up;
+            a = dir * (size + glm::length(v) * 0.03f);
+            b = glm::normalize(glm::cross(dir, cam.forward)) * size;
+          } else {
+            float rad = part->rotation * math::kDeg2Rad;
+            a = (cam.right * std::cos(rad) + cam.up * std::sin(rad)) * size;
+            b = (cam.up * std::cos(rad) - cam.right * std::sin(rad)) * size;
+          }
+          batch.quad(gpu::vertex(pos - a - b, {0, 0}, c), gpu::vertex(pos - a + b, {0, 1}, c),
+                     gpu::vertex(pos + a + b, {1, 1}, c), gpu::vertex(pos + a - b, {1, 0}, c));
+          ++stats_.particles;
+        }
+        break;
+      }
+      case Blended::TextItem: {
+        auto* tm = static_cast<const TextMesh*>(item.what);
+        Font* font = Font::get(tm->font);
+        if (!font || tm->text.empty()) break;
+        openBatch();
+        const float px = 32;
+        TextLayout layout = layoutText(*font, tm->text, px, Rect{0, 0, 0, 0}, tm->anchor, 1, false);
+        if (!layout.atlas) break;
+        // One line is characterSize x (fontSize, or 10) tenths of a metre.
+        float lineWorld = tm->characterSize * static_cast<float>(tm->fontSize > 0 ? tm->fontSize : 10) * 0.1f;
+        float k = lineWorld / (layout.atlas->ascent - layout.atlas->descent + layout.atlas->lineGap);
+        batch.setTexture(g.textures.font(*layout.atlas), true);
+        for (const PlacedGlyph& pg : layout.glyphs) {
+          auto w = [&](float x, float y) { return Vec3(item.model * Vec4(x * k, y * k, 0, 1)); };
+          Vec2 lo = pg.quad.min(), hi = pg.quad.max();
+          batch.quad(gpu::vertex(w(lo.x, lo.y), pg.uv0, tm->color), gpu::vertex(w(lo.x, hi.y), {pg.uv0.x, pg.uv1.y}, tm->color),
+                     gpu::vertex(w(hi.x, hi.y), pg.uv1, tm->color), gpu::vertex(w(hi.x, lo.y), {pg.uv1.x, pg.uv0.y}, tm->color));
+        }
+        break;
+      }
+    }
+  }
+  closeBatch();
+  glDepthMask(GL_TRUE);
+}
+
 void Renderer::render() {
   if (!window_ || !window_->isOpen() || !gpu_ || !gpu_->ok) return;
   Gpu& g = *gpu_;
@@ -509,322 +831,7 @@ void Renderer::render() {
 
   for (Camera* camera : Camera::allCameras()) {
     ++stats_.cameras;
-    // The viewport in framebuffer pixels.
-    Vec4 r = camera->rect;
-    int vx = static_cast<int>(std::lround(math::clamp01(r.x) * W)), vy = static_cast<int>(std::lround(math::clamp01(r.y) * H));
-    int vw = static_cast<int>(std::lround(math::clamp(r.z, 0, 1 - math::clamp01(r.x)) * W));
-    int vh = static_cast<int>(std::lround(math::clamp(r.w, 0, 1 - math::clamp01(r.y)) * H));
-    if (vw <= 0 || vh <= 0) continue;
-    glViewport(vx, vy, vw, vh);
-    glScissor(vx, vy, vw, vh);
-    glEnable(GL_SCISSOR_TEST);
-
-    CameraPass cam;
-    cam.view = camera->viewMatrix();
-    cam.proj = camera->projectionMatrix(static_cast<float>(vw) / static_cast<float>(vh));
-    cam.viewProj = cam.proj * cam.view;
-    cam.position = camera->transform()->position();
-    Quat rot = camera->transform()->rotation();
-    cam.right = rot * Vec3(1, 0, 0);
-    cam.up = rot * Vec3(0, 1, 0);
-    cam.forward = rot * Vec3(0, 0, 1);
-    cam.planes = frustum(cam.viewProj);
-    cam.cullingMask = camera->cullingMask;
-    cam.orthographic = camera->orthographic;
-    cam.pixelScale = camera->orthographic
-                         ? static_cast<float>(vh) * 0.5f / std::max(camera->orthographicSize, 1e-4f)
-                         : static_cast<float>(vh) * 0.5f / std::tan(math::clamp(camera->fieldOfView, 1e-3f, 179.9f) * 0.5f * math::kDeg2Rad);
-
-    // Clear.
-    glDepthMask(GL_TRUE);
-    switch (camera->clearFlags) {
-      case Camera::ClearFlags::SolidColor:
-        glClearColor(camera->clearColor.r, camera->clearColor.g, camera->clearColor.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        break;
-      case Camera::ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-      case Camera::ClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
-    }
-
-    // Opaque meshes, instanced by mesh and texture.
-    struct Group {
-      const Mesh* mesh;
-      const Texture* texture;
-      bool doubleSided;
-      std::vector<std::pair<float, MeshInstance>> items;  // by depth in view
-    };
-    std::map<std::pair<const Mesh*, const Texture*>, Group> groups;
-    std::vector<Blended> blended;
-    std::vector<std::pair<const MeshRenderer*, Mat4>> casters;
-    for (const MeshRenderer* mr : MeshRenderer::all()) {
-      if (!layerVisible(*mr->object(), cam.cullingMask)) continue;
-      const Mesh* mesh = mr->mesh.get();
-      if (!mesh && !mr->mesh.name.empty())
-        logErrorOnce("MeshRenderer on " + mr->object()->path() + ": no mesh named \"" + mr->mesh.name + "\"");
-      if (!mr->texture.name.empty() && !mr->texture.get())
-        logErrorOnce("MeshRenderer on " + mr->object()->path() + ": no texture named \"" + mr->texture.name + "\"");
-      if (!mesh || mesh->indices.empty()) continue;
-      Mat4 m = mr->transform()->localToWorld();
-      Vec3 c(m * Vec4(mesh->bounds.center(), 1));
-      float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
-      if (mr->castShadow) casters.push_back({mr, m});
-      const float radius = mesh->bounds.radius() * scale;
-      if (!cam.planes.sphereVisible(c, radius) || cam.tooSmall(c, radius)) {
-        ++stats_.culled;
-        continue;
-      }
-      if (mr->color.a < 0.999f) {
-        blended.push_back({glm::length(c - cam.position), 0, Blended::MeshItem, mr, m});
-        continue;
-      }
-      const Texture* tex = mr->texture.get();
-      Group& grp = groups[{mesh, tex}];
-      grp.mesh = mesh;
-      grp.texture = tex;
-      grp.doubleSided = mesh->doubleSided;
-      grp.items.push_back({glm::dot(c - cam.position, cam.forward) - radius, makeInstance(m, *mr)});
-    }
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glUseProgram(g.meshProgram);
-    glUniformMatrix4fv(glGetUniformLocation(g.meshProgram, "uViewProj"), 1, GL_FALSE, &cam.viewProj[0][0]);
-    glUniform1i(glGetUniformLocation(g.meshProgram, "uTex"), 0);
-    setLightUniforms(g.meshProgram, lighting, cam);
-    setFogUniforms(g.meshProgram, lighting, cam);
-    const GLint texturedLoc = glGetUniformLocation(g.meshProgram, "uTextured");
-    // Near to far, so the depth test spares the shading of what is hidden behind.
-    std::vector<Group*> order;
-    for (auto& [key, grp] : groups) {
-      std::sort(grp.items.begin(), grp.items.end(), [](auto& a, auto& b) { return a.first < b.first; });
-      order.push_back(&grp);
-    }
-    std::sort(order.begin(), order.end(), [](Group* a, Group* b) { return a->items.front().first < b->items.front().first; });
-    g.instances.clear();
-    std::vector<std::pair<const Group*, std::size_t>> firsts;
-    for (Group* grp : order) {
-      firsts.push_back({grp, g.instances.size()});
-      for (auto& item : grp->items) g.instances.push_back(item.second);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instances.size() * sizeof(MeshInstance)),
-                 g.instances.empty() ? nullptr : g.instances.data(), GL_STREAM_DRAW);
-    for (auto& [grp, first] : firsts) {
-      const GpuMesh* gm = g.mesh(grp->mesh);
-      if (!gm) continue;
-      if (grp->doubleSided)
-        glDisable(GL_CULL_FACE);
-      else
-        glEnable(GL_CULL_FACE);
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, g.textures.get(grp->texture));
-      glUniform1i(texturedLoc, grp->texture ? 1 : 0);
-      g.drawInstances(*gm, first, grp->items.size());
-      ++stats_.drawCalls;
-      stats_.meshInstances += static_cast<int>(grp->items.size());
-      stats_.triangles += gm->triangles * grp->items.size();
-    }
-    glDisable(GL_CULL_FACE);
-
-    // The sky after the opaque meshes, only where they left the far plane: no shading of
-    // pixels that something covers.
-    if (camera->clearFlags == Camera::ClearFlags::Skybox) {
-      glDepthMask(GL_FALSE);
-      glUseProgram(g.skyProgram);
-      Mat4 inv = glm::inverse(cam.viewProj);
-      glUniformMatrix4fv(glGetUniformLocation(g.skyProgram, "uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
-      glUniform3fv(glGetUniformLocation(g.skyProgram, "uTop"), 1, &rgbOf(lighting.skyTopColor)[0]);
-      glUniform3fv(glGetUniformLocation(g.skyProgram, "uHorizon"), 1, &rgbOf(lighting.skyHorizonColor)[0]);
-      glUniform3fv(glGetUniformLocation(g.skyProgram, "uGround"), 1, &rgbOf(lighting.skyGroundColor)[0]);
-      const Material& sky = lighting.skybox;
-      Vec4 tint{sky.color.r, sky.color.g, sky.color.b, sky.color.a};
-      glUniform4fv(glGetUniformLocation(g.skyProgram, "uTint"), 1, &tint[0]);
-      glUniform1f(glGetUniformLocation(g.skyProgram, "uRotation"), sky.getFloat("_Rotation"));
-      const Texture* skyTex = sky.texture.get();
-      glUniform1i(glGetUniformLocation(g.skyProgram, "uHasTex"), skyTex ? 1 : 0);
-      glUniform1i(glGetUniformLocation(g.skyProgram, "uClouds"), lighting.clouds ? 1 : 0);
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, g.textures.get(skyTex));
-      glUniform1i(glGetUniformLocation(g.skyProgram, "uTex"), 0);
-      const Light* sun = mainSun();
-      Vec3 sunDir = sun ? glm::normalize(sun->transform()->forward()) : Vec3(0, -1, 0);
-      Vec3 sunColor = sun ? rgbOf(sun->color, sun->intensity) : Vec3(0);
-      glUniform3fv(glGetUniformLocation(g.skyProgram, "uSunDir"), 1, &sunDir[0]);
-      glUniform3fv(glGetUniformLocation(g.skyProgram, "uSunColor"), 1, &sunColor[0]);
-      glBindVertexArray(g.emptyVao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      ++stats_.drawCalls;
-    }
-
-    // Blob shadows: discs on the ground, over the opaque pass.
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1, -2);
-    gpu::Batch& batch = g.batch;
-    batch.begin(g.batchProgram);
-    glUniformMatrix4fv(glGetUniformLocation(g.batchProgram, "uViewProj"), 1, GL_FALSE, &cam.viewProj[0][0]);
-    setFogUniforms(g.batchProgram, lighting, cam);
-    batch.setTexture(g.textures.get(Texture::findAsset("soft")));
-    auto disc = [&](const Vec3& from, float radius, float opacity, float maxDistance) {
-      auto spot = findShadowSpot(from, maxDistance);
-      if (!spot) return;
-      float fade = 1 - spot->height / maxDistance;
-      if (fade <= 0) return;
-      Vec3 n = glm::normalize(spot->normal);
-      Vec3 t = std::abs(n.z) < 0.9f ? glm::normalize(glm::cross(n, Vec3(0, 0, 1))) : Vec3(1, 0, 0);
-      Vec3 b = glm::cross(t, n);
-      float rr = radius * (1 + 0.4f * (1 - fade));
-      Vec3 c = spot->point + n * 0.02f;
-      Color col{0, 0, 0, math::clamp01(opacity * fade)};
-      batch.quad(gpu::vertex(c - t * rr - b * rr, {0, 0}, col), gpu::vertex(c - t * rr + b * rr, {0, 1}, col),
-                 gpu::vertex(c + t * rr + b * rr, {1, 1}, col), gpu::vertex(c + t * rr - b * rr, {1, 0}, col));
-    };
-    for (auto& [mr, m] : casters) {
-      Bounds wb = mr->worldBounds();
-      float radius = 0.5f * std::max(wb.size().x, wb.size().z) * 0.8f;
-      disc(wb.center(), radius, 0.45f, 60);
-    }
-    for (const BlobShadow* s : BlobShadow::all())
-      if (layerVisible(*s->object(), cam.cullingMask)) disc(s->transform()->position() + s->offset, s->radius, s->opacity, s->maxDistance);
-    batch.end();
-    glDisable(GL_POLYGON_OFFSET_FILL);
-
-    // Blended things from far to near.
-    for (const SpriteRenderer* sr : SpriteRenderer::all())
-      if (layerVisible(*sr->object(), cam.cullingMask))
-        blended.push_back({glm::length(sr->transform()->position() - cam.position), sr->sortingOrder,
-                           Blended::SpriteItem, sr, sr->transform()->localToWorld()});
-    for (const ParticleSystem* ps : ParticleSystem::all())
-      if (!ps->particles().empty() && layerVisible(*ps->object(), cam.cullingMask))
-        blended.push_back({glm::length(ps->transform()->position() - cam.position), 0, Blended::ParticleItem, ps,
-                           Mat4(1)});
-    for (const TextMesh* tm : textMeshes)
-      if (layerVisible(*tm->object(), cam.cullingMask))
-        blended.push_back({glm::length(tm->transform()->position() - cam.position), 0, Blended::TextItem, tm,
-                           tm->transform()->localToWorld()});
-    std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
-      if (a.distance != b.distance) return a.distance > b.distance;
-      return a.order < b.order;
-    });
-
-    bool batchOpen = false;
-    auto openBatch = [&] {
-      if (batchOpen) return;
-      batch.begin(g.batchProgram);
-      glUniformMatrix4fv(glGetUniformLocation(g.batchProgram, "uViewProj"), 1, GL_FALSE, &cam.viewProj[0][0]);
-      setFogUniforms(g.batchProgram, lighting, cam);
-      batchOpen = true;
-    };
-    auto closeBatch = [&] {
-      if (!batchOpen) return;
-      batch.end();
-      batchOpen = false;
-    };
-    for (const Blended& item : blended) {
-      switch (item.kind) {
-        case Blended::MeshItem: {
-          closeBatch();
-          auto* mr = static_cast<const MeshRenderer*>(item.what);
-          const GpuMesh* gm = g.mesh(mr->mesh.get());
-          if (!gm) break;
-          glUseProgram(g.meshProgram);
-          glUniform1i(glGetUniformLocation(g.meshProgram, "uTextured"), mr->texture.get() ? 1 : 0);
-          MeshInstance in = makeInstance(item.model, *mr);
-          glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-          glBufferData(GL_ARRAY_BUFFER, sizeof(MeshInstance), &in, GL_STREAM_DRAW);
-          glActiveTexture(GL_TEXTURE0);
-          glBindTexture(GL_TEXTURE_2D, g.textures.get(mr->texture.get()));
-          g.drawInstances(*gm, 0, 1);
-          ++stats_.drawCalls;
-          ++stats_.meshInstances;
-          stats_.triangles += gm->triangles;
-          break;
-        }
-        case Blended::SpriteItem: {
-          openBatch();
-          auto* sr = static_cast<const SpriteRenderer*>(item.what);
-          SpriteLook look = spriteLook(sr->sprite);
-          batch.setTexture(g.textures.get(look.texture));
-          Color c{sr->color.r * look.tint.r, sr->color.g * look.tint.g, sr->color.b * look.tint.b, sr->color.a * look.tint.a};
-          float u0 = sr->flipX ? 1.0f : 0.0f, u1 = 1 - u0, v0 = sr->flipY ? 1.0f : 0.0f, v1 = 1 - v0;
-          Vec2 h = sr->size * 0.5f;
-          Vec3 p[4];
-          if (sr->billboard) {
-            Vec3 center(item.model[3]);
-            Vec3 s = sr->transform()->lossyScale();
-            Vec3 rx = cam.right * h.x * s.x, uy = cam.up * h.y * s.y;
-            p[0] = center - rx - uy, p[1] = center - rx + uy, p[2] = center + rx + uy, p[3] = center + rx - uy;
-          } else {
-            p[0] = Vec3(item.model * Vec4(-h.x, -h.y, 0, 1));
-            p[1] = Vec3(item.model * Vec4(-h.x, h.y, 0, 1));
-            p[2] = Vec3(item.model * Vec4(h.x, h.y, 0, 1));
-            p[3] = Vec3(item.model * Vec4(h.x, -h.y, 0, 1));
-          }
-          batch.quad(gpu::vertex(p[0], {u0, v0}, c), gpu::vertex(p[1], {u0, v1}, c), gpu::vertex(p[2], {u1, v1}, c),
-                     gpu::vertex(p[3], {u1, v0}, c));
-          break;
-        }
-        case Blended::ParticleItem: {
-          openBatch();
-          auto* ps = static_cast<const ParticleSystem*>(item.what);
-          const ParticleSystem::Params params = ps->params();
-          batch.setTexture(g.textures.get(Texture::findAsset(params.texture)));
-          // Far particles first within the system too.
-          std::vector<std::pair<float, const ParticleSystem::Particle*>> order;
-          order.reserve(ps->particles().size());
-          for (const auto& part : ps->particles())
-            order.push_back({glm::dot(ps->worldPosition(part) - cam.position, cam.forward), &part});
-          std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
-          for (auto& [d, part] : order) {
-            Vec3 pos = ps->worldPosition(*part);
-            float size = ps->currentSize(*part) * 0.5f;
-            Color c = ps->currentColor(*part);
-            Vec3 a, b;
-            if (params.stretch) {
-              Vec3 v = ps->worldVelocity(*part);
-              Vec3 along = v - cam.forward * glm::dot(v, cam.forward);
-              float len = glm::length(along);
-              Vec3 dir = len > 1e-4f ? along / len : cam.up;
-              a = dir * (size + glm::length(v) * 0.03f);
-              b = glm::normalize(glm::cross(dir, cam.forward)) * size;
-            } else {
-              float rad = part->rotation * math::kDeg2Rad;
-              a = (cam.right * std::cos(rad) + cam.up * std::sin(rad)) * size;
-              b = (cam.up * std::cos(rad) - cam.right * std::sin(rad)) * size;
-            }
-            batch.quad(gpu::vertex(pos - a - b, {0, 0}, c), gpu::vertex(pos - a + b, {0, 1}, c),
-                       gpu::vertex(pos + a + b, {1, 1}, c), gpu::vertex(pos + a - b, {1, 0}, c));
-            ++stats_.particles;
-          }
-          break;
-        }
-        case Blended::TextItem: {
-          auto* tm = static_cast<const TextMesh*>(item.what);
-          Font* font = Font::get(tm->font);
-          if (!font || tm->text.empty()) break;
-          openBatch();
-          const float px = 32;
-          TextLayout layout = layoutText(*font, tm->text, px, Rect{0, 0, 0, 0}, tm->anchor, 1, false);
-          if (!layout.atlas) break;
-          // One line is characterSize x (fontSize, or 10) tenths of a metre.
-          float lineWorld = tm->characterSize * static_cast<float>(tm->fontSize > 0 ? tm->fontSize : 10) * 0.1f;
-          float k = lineWorld / (layout.atlas->ascent - layout.atlas->descent + layout.atlas->lineGap);
-          batch.setTexture(g.textures.font(*layout.atlas), true);
-          for (const PlacedGlyph& pg : layout.glyphs) {
-            auto w = [&](float x, float y) { return Vec3(item.model * Vec4(x * k, y * k, 0, 1)); };
-            Vec2 lo = pg.quad.min(), hi = pg.quad.max();
-            batch.quad(gpu::vertex(w(lo.x, lo.y), pg.uv0, tm->color), gpu::vertex(w(lo.x, hi.y), {pg.uv0.x, pg.uv1.y}, tm->color),
-                       gpu::vertex(w(hi.x, hi.y), pg.uv1, tm->color), gpu::vertex(w(hi.x, lo.y), {pg.uv1.x, pg.uv0.y}, tm->color));
-          }
-          break;
-        }
-      }
-    }
-    closeBatch();
-    glDepthMask(GL_TRUE);
+    drawCamera(*camera, W, H, lighting, textMeshes);
   }
 
   // Over the 3D view, in the UI's pixels (Input's screen size) stretched over the framebuffer.

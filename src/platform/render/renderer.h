@@ -12,12 +12,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/engine.h"
 
 namespace aero {
 
+class Camera;
+class TextMesh;
 class Window;
+struct SceneLighting;
 
 struct RenderStats {
   int cameras = 0;
@@ -49,6 +53,8 @@ class Renderer : public EngineService {
 
  private:
   Renderer();
+  void drawCamera(const Camera& camera, int width, int height, const SceneLighting& lighting,
+                  const std::vector<TextMesh*>& textMeshes);
   struct Gpu;
   std::unique_ptr<Gpu> gpu_;
   Window* window_ = nullptr;
