@@ -102,9 +102,6 @@ class FirstAnimatedPageTest : public LevelPagesTest {
 };
 
 TEST_F(FirstAnimatedPageTest, ATapThatShowsTheRunsFirstAnimatorKeepsTheFrameLoopWhole) {
-  GTEST_SKIP() << "Engine::frame iterates its service list while UiPass::afterTime runs the tap's "
-                  "handler, and anim::Service::add joins the list from Animator::onEnable there: the "
-                  "list reallocates under the loop and the frame crashes (run alone, as ctest does)";
   openPage(kPages[0]);
   ASSERT_FALSE(HasFailure());
   step(2);
@@ -114,8 +111,6 @@ TEST_F(FirstAnimatedPageTest, ATapThatShowsTheRunsFirstAnimatorKeepsTheFrameLoop
 
 // The cash labels on the level pages show the player's cash as the title's and the hangar's do.
 TEST_F(LevelPagesTest, LevelPagesShowTheCash) {
-  GTEST_SKIP() << "the menu scene does not wire MenuManager.cointextLvls .. cointextLvls4 to the "
-                  "cash labels of the training, classic, rescue and modern level pages";
   Prefs::global().setInt("p_Cash", 12345);
   open("MainMenu");
   step(1);

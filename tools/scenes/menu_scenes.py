@@ -345,6 +345,8 @@ def main_menu_scene():
     }
     for m in MODES:
         menu_fields[m[3]] = "Canvas/" + m[3]
+    for m, name in zip(MODES, ["cointextLvls", "cointextLvls2", "cointextLvls3", "cointextLvls4"]):
+        menu_fields[name] = "Canvas/%s/%sBox/%s" % (m[3], name, name)
     for n in range(1, 7):
         menu_fields["Heli%d" % n] = "HeliEnvoirment/Display/Heli%d" % n
         menu_fields["Heli%d_Specs" % n] = "Canvas/HeliSelection/Cards/Heli%d_Specs" % n

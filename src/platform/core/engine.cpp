@@ -60,10 +60,17 @@ Engine::Engine()
   persistent_->live_ = true;
 }
 
+// Services may join the loop from inside a hook (a tap that shows the run's first animated
+// panel starts the animation service), so the list is walked by index.
+template <class F>
+void Engine::forEachService(F&& call) {
+  for (std::size_t i = 0; i < services_.size(); ++i) call(*services_[i]);
+}
+
 // The frame, in order. Every timing rule the components rely on is in this one function.
 void Engine::frame(double realDelta) {
   // 1. Input (services sample their events).
-  for (auto* s : services_) s->beginFrame();
+  forEachService([&](EngineService& s) { s.beginFrame(); });
 
   // 2. Time.
   float real = static_cast<float>(std::clamp(realDelta, 0.0, static_cast<double>(kMaxDelta)));
@@ -76,7 +83,7 @@ void Engine::frame(double realDelta) {
                               : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * 0.2f;
   ++time_.frameCount;
   // The UI routes this frame's touches once game time is this frame's.
-  for (auto* s : services_) s->afterTime();
+  forEachService([&](EngineService& s) { s.afterTime(); });
 
   // 3. Pending first-frame calls.
   flushStarts();
@@ -91,8 +98,8 @@ void Engine::frame(double realDelta) {
     std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i)
       if (Behaviour* b = behaviours_[i]; b && b->live_ && b->started_) b->fixedUpdate();
-    for (auto* s : services_) s->physicsStep(kFixedStep);
-    for (auto* s : services_) s->physicsContacts();
+    forEachService([&](EngineService& s) { s.physicsStep(kFixedStep); });
+    forEachService([&](EngineService& s) { s.physicsContacts(); });
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
     time_.fixedAccumulator -= kFixedStep;
@@ -113,7 +120,7 @@ void Engine::frame(double realDelta) {
   runRoutines();
 
   // 8. Animation clips.
-  for (auto* s : services_) s->animate(time_.deltaTime);
+  forEachService([&](EngineService& s) { s.animate(time_.deltaTime); });
 
   // 9. After-frame callbacks.
   {
@@ -123,14 +130,14 @@ void Engine::frame(double realDelta) {
   }
 
   // 10. Rendering.
-  for (auto* s : services_) s->render();
+  forEachService([&](EngineService& s) { s.render(); });
 
   // 11. End of frame: deferred destroys, then the pending scene load and background loads.
   flushDestroys();
   if (endOfFrameHook) endOfFrameHook();
   flushDestroys();
   if (behavioursDirty_) compactBehaviours();
-  for (auto* s : services_) s->endFrame();
+  forEachService([&](EngineService& s) { s.endFrame(); });
 }
 
 // ---- lifecycle ------------------------------------------------------------------------------
@@ -640,7 +647,7 @@ Component* Engine::findComponent(const ClassInfo& cls, bool includeInactive) con
 
 void Engine::switchScene(std::unique_ptr<Scene> next) {
   Scene& old = *active_;
-  for (auto* s : services_) s->sceneUnloading(old);
+  forEachService([&](EngineService& s) { s.sceneUnloading(old); });
   // Unload: disable and destroy callbacks for every root, in order.
   while (!old.roots_.empty()) destroyNow(old.roots_.front().get());
   flushDestroys();
@@ -650,7 +657,7 @@ void Engine::switchScene(std::unique_ptr<Scene> next) {
   for (auto& r : active_->roots_) roots.emplace_back(r.get());
   for (auto& ref : roots)
     if (Object* r = ref.get(); r && r->activeSelf_ && !r->activeInHierarchy_) activate(*r);
-  for (auto* s : services_) s->sceneLoaded(*active_);
+  forEachService([&](EngineService& s) { s.sceneLoaded(*active_); });
 }
 
 void Engine::addService(EngineService* service) {
@@ -678,7 +685,7 @@ void Engine::reset() {
   time_ = TimeState{};
   quitRequested_ = false;
   Registry::get().resetStatics();
-  for (auto* s : services_) s->reset();
+  forEachService([&](EngineService& s) { s.reset(); });
 }
 
 }  // namespace aero

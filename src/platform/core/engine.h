@@ -138,6 +138,8 @@ class Engine {
 
  private:
   Engine();
+  template <class F>
+  void forEachService(F&& call);
   void enable(Behaviour& b);
   void disable(Behaviour& b);
   void flushStarts();

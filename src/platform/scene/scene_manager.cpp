@@ -126,8 +126,9 @@ bool SceneManager::switchTo(int buildIndex) {
   const std::string& name = buildList_[buildIndex];
   auto result = buildSceneFile(sceneFile(name), name, buildIndex);
   if (!result.ok()) {
-    for (auto& e : result.errors) logError(e);
-    logError("scene \"" + name + "\" not loaded");
+    // Components may ask every frame (a router with a full bar): say it once.
+    for (auto& e : result.errors) logErrorOnce(e);
+    logErrorOnce("scene \"" + name + "\" not loaded");
     return false;
   }
   Engine::get().switchScene(std::move(result.scene));
