@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/ads/house_ads.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 
@@ -124,6 +125,13 @@ class UiPass : public EngineService {
 
   void afterTime() override {
     const std::vector<Touch> touches = Input::get().touches();
+    if (HouseAds* ads = HouseAds::current(); ads && ads->interstitialShowing()) {
+      // The interstitial covers the screen: it takes the presses, the game's UI none.
+      const Input& in = Input::get();
+      for (const Touch& t : touches)
+        if (t.phase == TouchPhase::Began) ads->tap(t.position.x, t.position.y, in.screenWidth(), in.screenHeight());
+      return;
+    }
     for (const Touch& t : touches) {
       auto it = pointers_.find(t.fingerId);
       switch (t.phase) {
