@@ -14,40 +14,16 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
+#include "scratch.h"
 
 namespace fs = std::filesystem;
 using aero::Prefs;
 
 namespace {
 
-class ScratchDir {
-public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "aero-prefs-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
-private:
-  fs::path path_;
-};
-
-std::string readBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using aero::test::ScratchDir;
+using aero::test::readBytes;
+using aero::test::writeBytes;
 
 class PrefsStore : public ::testing::Test {
 protected:
