@@ -343,8 +343,7 @@ void Engine::stopRoutines(const Behaviour& owner, const std::string* name) {
     if (r->stopped || r->owner.get() != &owner || (name && r->name != *name)) continue;
     r->stopped = true;
     if (r.get() == runningRoutine_) continue;  // destroyed once it suspends
-    bool running = false;
-    if (!running && r->handle) {
+    if (r->handle) {
       r->handle.destroy();
       r->handle = {};
     }
@@ -568,27 +567,13 @@ void Engine::markSurvivesLoads(Object* object) {
 }
 
 namespace {
-Object* findIn(const std::vector<std::unique_ptr<Object>>& list, const std::string& name) {
-  for (auto& o : list) {
-    if (!o->activeInHierarchy()) continue;
-    if (o->name() == name) return o.get();
-    std::vector<std::unique_ptr<Object>> const* kids = nullptr;
-    (void)kids;
-  }
-  return nullptr;
-}
-Object* findDeep(Object& o, const std::string& name) {
+// First object active in the hierarchy, depth first, that `match` accepts.
+template <class Match>
+Object* findActive(Object& o, const Match& match) {
   if (!o.activeInHierarchy()) return nullptr;
-  if (o.name() == name) return &o;
+  if (match(o)) return &o;
   for (std::size_t i = 0; i < o.childCount(); ++i)
-    if (Object* f = findDeep(*o.child(i), name)) return f;
-  return nullptr;
-}
-Object* findTagDeep(Object& o, const std::string& tag) {
-  if (!o.activeInHierarchy()) return nullptr;
-  if (o.tag() == tag) return &o;
-  for (std::size_t i = 0; i < o.childCount(); ++i)
-    if (Object* f = findTagDeep(*o.child(i), tag)) return f;
+    if (Object* f = findActive(*o.child(i), match)) return f;
   return nullptr;
 }
 void findAllTagDeep(Object& o, const std::string& tag, std::vector<Object*>& out) {
@@ -599,7 +584,6 @@ void findAllTagDeep(Object& o, const std::string& tag, std::vector<Object*>& out
 }  // namespace
 
 Object* Engine::find(const std::string& nameOrPath) const {
-  (void)findIn;
   auto slash = nameOrPath.find('/');
   for (Scene* s : {active_.get(), persistent_.get()}) {
     for (auto& r : s->roots_) {
@@ -607,7 +591,7 @@ Object* Engine::find(const std::string& nameOrPath) const {
         if (r->name() != nameOrPath.substr(0, slash) || !r->activeInHierarchy()) continue;
         Object* o = r->findChild(nameOrPath.substr(slash + 1));
         if (o && o->activeInHierarchy()) return o;
-      } else if (Object* o = findDeep(*r, nameOrPath)) {
+      } else if (Object* o = findActive(*r, [&](const Object& x) { return x.name() == nameOrPath; })) {
         return o;
       }
     }
@@ -618,7 +602,7 @@ Object* Engine::find(const std::string& nameOrPath) const {
 Object* Engine::findWithTag(const std::string& tag) const {
   for (Scene* s : {active_.get(), persistent_.get()})
     for (auto& r : s->roots_)
-      if (Object* o = findTagDeep(*r, tag)) return o;
+      if (Object* o = findActive(*r, [&](const Object& x) { return x.tag() == tag; })) return o;
   return nullptr;
 }
 

@@ -130,7 +130,7 @@ class Expander {
         if (out.name.find('/') != std::string::npos) fail(where, "an object name cannot hold '/'");
       }
     }
-    applyPatch(j, scope, where, out, /*isInstance=*/true);
+    applyPatch(j, scope, where, out);
     if (j.contains("overrides")) {
       if (!j.contains("template")) fail(where, "\"overrides\" needs a \"template\"");
       const Json& ov = j["overrides"];
@@ -150,7 +150,7 @@ class Expander {
           for (auto& [key, _] : patch.items())
             if (key == "template" || key == "overrides" || key == "name")
               fail(where + "/" + path, "an override cannot change \"" + key + "\"");
-          applyPatch(patch, scope, where + "/" + path, *target, false);
+          applyPatch(patch, scope, where + "/" + path, *target);
         }
       }
     }
@@ -213,8 +213,7 @@ class Expander {
     out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
   }
 
-  void applyPatch(const Json& j, int scope, const std::string& where, Node& out, bool isInstance) {
-    (void)isInstance;
+  void applyPatch(const Json& j, int scope, const std::string& where, Node& out) {
     if (j.contains("tag")) {
       if (!j["tag"].is_string())
         fail(where, "\"tag\" must be a text");
