@@ -219,5 +219,24 @@ TEST_F(MeshSceneData, ScenesNameMeshesAndUnknownNamesFailToLoad) {
   EXPECT_NE(all.find("Plane"), std::string::npos) << all;
 }
 
+
+TEST(Meshes, AnAircraftSplitsIntoABodyAndAGearThatMakeTheWhole) {
+  for (int i = 1; i <= 6; ++i) {
+    const std::string name = "aircraft_" + std::to_string(i);
+    SCOPED_TRACE(name);
+    const Mesh* whole = Mesh::findAsset(name);
+    const Mesh* body = Mesh::findAsset(name + "_body");
+    const Mesh* gear = Mesh::findAsset(name + "_gear");
+    ASSERT_TRUE(whole && body && gear);
+    EXPECT_EQ(body->triangleCount() + gear->triangleCount(), whole->triangleCount());
+    EXPECT_GT(gear->triangleCount(), 0u);
+    EXPECT_NEAR(gear->bounds.min.y, -1.5f, 0.02f);  // the wheels are in the gear
+    EXPECT_GT(body->bounds.min.y, -1.4f);           // and not in the body
+  }
+  EXPECT_EQ(Mesh::findAsset("aircraft_9_body"), nullptr);
+  EXPECT_EQ(Mesh::findAsset("aircraft_1_wing"), nullptr);
+}
+
 }  // namespace
 }  // namespace aero::test
+

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "platform/render/models.h"
 
@@ -339,34 +341,60 @@ void gear(MeshBuilder& b, const AircraftSpec& s) {
   }
 }
 
-Mesh buildAircraft(const AircraftSpec& s) {
+enum class Parts { Whole, Body, Gear };
+
+// The gear on its own lets a scene retract it: the body and the gear are two renderers.
+Mesh buildAircraft(const AircraftSpec& s, Parts parts, const std::string& name) {
   MeshBuilder b;
-  fuselage(b, s);
-  wings(b, s);
-  tail(b, s);
-  engines(b, s);
-  gear(b, s);
-  return b.build(s.name);
+  if (parts != Parts::Gear) {
+    fuselage(b, s);
+    wings(b, s);
+    tail(b, s);
+    engines(b, s);
+  }
+  if (parts != Parts::Body) gear(b, s);
+  return b.build(name);
+}
+
+constexpr std::string_view kBodySuffix = "_body", kGearSuffix = "_gear";
+
+// The spec and the parts a name asks for: "aircraft_3", "aircraft_3_body", "aircraft_3_gear".
+const AircraftSpec* lookup(const std::string& name, Parts& parts) {
+  std::string_view base = name;
+  parts = Parts::Whole;
+  if (base.ends_with(kBodySuffix)) {
+    parts = Parts::Body;
+    base.remove_suffix(kBodySuffix.size());
+  } else if (base.ends_with(kGearSuffix)) {
+    parts = Parts::Gear;
+    base.remove_suffix(kGearSuffix.size());
+  }
+  for (const AircraftSpec& s : kAircraft)
+    if (base == s.name) return &s;
+  return nullptr;
 }
 
 }  // namespace
 
 // Used by the model catalogue (world_models.cpp).
 bool isAircraft(const std::string& name) {
-  for (const AircraftSpec& s : kAircraft)
-    if (name == s.name) return true;
-  return false;
+  Parts parts;
+  return lookup(name, parts) != nullptr;
 }
 
 Mesh aircraft(const std::string& name) {
-  for (const AircraftSpec& s : kAircraft)
-    if (name == s.name) return buildAircraft(s);
-  return Mesh();
+  Parts parts;
+  const AircraftSpec* s = lookup(name, parts);
+  return s ? buildAircraft(*s, parts, name) : Mesh();
 }
 
 std::vector<std::string> aircraftNames() {
   std::vector<std::string> out;
-  for (const AircraftSpec& s : kAircraft) out.push_back(s.name);
+  for (const AircraftSpec& s : kAircraft) {
+    out.push_back(s.name);
+    out.push_back(std::string(s.name) + std::string(kBodySuffix));
+    out.push_back(std::string(s.name) + std::string(kGearSuffix));
+  }
   return out;
 }
 

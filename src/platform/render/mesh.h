@@ -14,7 +14,8 @@
 // radius, 0.08 m tube, in x-y: fly through it along z), "arrow" (1 m long, pointing +z),
 // "propeller" (two blades, 2 m, turning about z).
 // Models (origin on the ground under their centre unless said otherwise): "aircraft_1" ..
-// "aircraft_6", "store_aircraft_1" .. "store_aircraft_7" (origin at the fuselage centre, wheels
+// "aircraft_6" (each also as "aircraft_N_body" and "aircraft_N_gear", to retract the gear),
+// "store_aircraft_1" .. "store_aircraft_7" (origin at the fuselage centre, wheels
 // 1.5 m below it), "tow_truck", "car", "bus", "fuel_truck", "hangar", "terminal",
 // "control_tower", "runway" (40 x 800 m along z, markings in vertex colours), "water" and
 // "terrain" (2 km square), "tree", "gate", "marker".
