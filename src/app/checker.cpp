@@ -1,10 +1,26 @@
 #include "app/checker.h"
 
+#include <fstream>
+#include <set>
+
 #include "platform/core/log.h"
 #include "platform/scene/scene_file.h"
 #include "platform/scene/scene_manager.h"
 
 namespace aero::app {
+namespace {
+
+// Template names that a scene document instantiates, at any depth.
+void collectTemplates(const nlohmann::json& j, std::set<std::string>& out) {
+  if (j.is_object()) {
+    if (auto t = j.find("template"); t != j.end() && t->is_string()) out.insert(t->get<std::string>());
+    for (const auto& [key, value] : j.items()) collectTemplates(value, out);
+  } else if (j.is_array()) {
+    for (const auto& value : j) collectTemplates(value, out);
+  }
+}
+
+}  // namespace
 
 std::vector<std::string> checkScenes(const std::filesystem::path& dataDir) {
   std::vector<std::string> faults;
@@ -15,6 +31,7 @@ std::vector<std::string> checkScenes(const std::filesystem::path& dataDir) {
     return faults;
   }
   const auto& list = SceneManager::get().buildList();
+  std::set<std::string> usedTemplates;
   for (std::size_t i = 0; i < list.size(); ++i) {
     auto file = SceneManager::get().sceneFile(list[i]);
     if (!std::filesystem::exists(file)) {
@@ -24,6 +41,8 @@ std::vector<std::string> checkScenes(const std::filesystem::path& dataDir) {
     }
     auto result = buildSceneFile(file, list[i], static_cast<int>(i), /*collectAll=*/true);
     for (auto& e : result.errors) faults.push_back(e);
+    std::ifstream in(file);
+    collectTemplates(nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false), usedTemplates);
   }
   for (const auto& [name, who] : declaredLoadedScenes())
     if (SceneManager::get().buildIndexOf(name) < 0)
@@ -31,7 +50,8 @@ std::vector<std::string> checkScenes(const std::filesystem::path& dataDir) {
   auto templates = dataDir / "scenes" / "templates";
   if (std::filesystem::is_directory(templates)) {
     for (auto& entry : std::filesystem::directory_iterator(templates)) {
-      if (entry.path().extension() != ".json") continue;
+      // A template in use was checked where it stands, with the scene roots it may refer to.
+      if (entry.path().extension() != ".json" || usedTemplates.count(entry.path().stem().string())) continue;
       nlohmann::json doc = {{"objects", nlohmann::json::array({{{"template", entry.path().stem().string()}}})}};
       auto result = buildSceneText(doc.dump(), entry.path().string(), "template", -1, true);
       for (auto& e : result.errors) faults.push_back(e);

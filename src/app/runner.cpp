@@ -4,6 +4,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/autopilot.h"
 #include "app/checker.h"
 #include "app/desktop_controls.h"
 #include "app/options.h"
@@ -119,6 +120,7 @@ int run(int argc, char** argv) {
   if (opt.headless && !opt.screenshot.empty())
     std::cerr << "aerodrome: --screenshot needs a window; ignored in a headless run\n";
   enableDesktopControls();
+  if (opt.autopilot) enableAutopilot();
   RunSetup setup{opt, script ? std::move(*script) : std::vector<ScriptEvent>{}, &recorder};
   int status = opt.headless ? runHeadless(setup) : runWindowed(setup);
   if (status != 0) return status;

@@ -1,0 +1,69 @@
+#pragma once
+// The autopilot: a bot that flies the active flight level through the player's own controls.
+// It looks at what a player sees (the aircraft, the shown collectibles, the landing zone, the
+// HUD's panels and gauges) and answers only with input: a finger on the on-screen stick, taps
+// on the panels' buttons, and the throttle, hold and gear keys. It takes off, takes the
+// collectible chain in order, lines up with the landing zone and lands there.
+//
+// It decides at the end of each frame; its input reaches the game in the next frame, as a
+// player's would. Without a flight level it lifts every finger and key it holds and waits.
+
+#include <optional>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+
+namespace aero::app {
+
+class Autopilot : public EngineService {
+ public:
+  // The finger that holds the stick; panel taps use finger 0 as a mouse click does.
+  static constexpr int kStickFinger = 7;
+
+  enum class Phase { Idle, Briefing, Takeoff, Collect, Approach, Final, Rollout, Done };
+  static const char* phaseName(Phase phase);
+
+  // The one bot; `enable` makes it join the frame loop (once) and start or stop flying.
+  static Autopilot& get();
+  void enable(bool on);
+  bool enabled() const { return enabled_; }
+
+  Phase phase() const { return phase_; }
+  // The collectible it is heading for (its index in the chain), or -1.
+  int targetIndex() const { return target_; }
+
+  void endFrame() override;
+  void reset() override;
+
+ private:
+  Autopilot() = default;
+  struct Command {
+    float stickX = 0, stickY = 0;  // -1..1: right, nose down
+    float throttle = 0;            // the slider value to reach
+    bool hold = false;
+    bool gear = false;  // press the gear key this frame
+  };
+  void fly(Command& out);
+  bool tapPanelButtons();
+  void apply(const Command& c);
+  void release();
+  void setKey(const char* name, bool down, bool& held);
+  void tap(Vec2 pixels);
+
+  bool enabled_ = false;
+  bool joined_ = false;
+  Phase phase_ = Phase::Idle;
+  int target_ = -1;
+  bool stickDown_ = false;
+  bool throttleUp_ = false, throttleDown_ = false, holdKey_ = false, gearKey_ = false;
+  bool tapPending_ = false;  // a finger-0 press waiting for its release
+  int tapCooldown_ = 0;      // frames before the next panel tap
+  bool extending_ = false;   // flying on to gain room for a turn back to a missed target
+  std::optional<Vec3> lastPos_;  // the aircraft's position a frame ago
+};
+
+// Turns the bot on for this run (the runner's --autopilot).
+void enableAutopilot();
+
+}  // namespace aero::app
