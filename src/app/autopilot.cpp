@@ -126,7 +126,9 @@ void Autopilot::enable(bool on) {
 void enableAutopilot() { Autopilot::get().enable(true); }
 
 void Autopilot::reset() {
-  // The engine's reset releases every input; the bot forgets what it held.
+  // A reset engine starts a new run: the input is released already, and the bot is off until
+  // it is enabled again.
+  enabled_ = false;
   stickDown_ = throttleUp_ = throttleDown_ = holdKey_ = gearKey_ = tapPending_ = extending_ = false;
   tapCooldown_ = 0;
   phase_ = Phase::Idle;

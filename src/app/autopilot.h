@@ -24,7 +24,8 @@ class Autopilot : public EngineService {
   enum class Phase { Idle, Briefing, Takeoff, Collect, Approach, Final, Rollout, Done };
   static const char* phaseName(Phase phase);
 
-  // The one bot; `enable` makes it join the frame loop (once) and start or stop flying.
+  // The one bot; `enable` makes it join the frame loop (once) and start or stop flying. An
+  // engine reset turns it off.
   static Autopilot& get();
   void enable(bool on);
   bool enabled() const { return enabled_; }
