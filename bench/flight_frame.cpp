@@ -1,0 +1,407 @@
+// Cost of a headless frame of a real flight level (classic 1, Levl5_Final, aircraft 1) while the
+// aircraft flies: objective panel answered, full throttle, taken off and circling at altitude, so
+// the flight model, the physics world with its triggers, the HUD and the animations all run.
+//   frame:   one whole frame at dt 0.02 (one fixed step each); median and p99 over the measured
+//            frames; goal: at least 20,000 frames per second on one core (1 / mean frame), so
+//            at most 50 us a frame;
+//   physics: the same level's 3D world stepped alone (step and contact dispatch, as the frame
+//            loop calls it), as many steps as the frame run took; goal: a whole frame costs at
+//            most twice that;
+//   phases:  where a frame's time goes, from probe behaviours (first and last in the loop) and
+//            a probe service (last in the service list).
+// Each prints "vs_goal" counters (below 1 meets the goal) and a summary table at the end.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "flight/game_manager.h"
+#include "flight/heli_controller.h"
+#include "menus/menu_manager.h"
+#include "platform/audio/audio.h"
+#include "platform/core/assets.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/device/device.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/world.h"
+#include "platform/prefs/prefs.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/controls.h"
+#include "state/keys.h"
+#include "state/modes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kScene = "Levl5_Final";
+constexpr int kAircraft = 1;  // the aircraft the router lets fly classic 1
+constexpr double kDt = 0.02;  // one fixed step per frame: frame and physics compare like with like
+constexpr int kWarmup = 1500;   // take-off and climb; the circle is flown from about frame 1300
+constexpr int kFrames = 5000;   // 100 s of flight, well before the fuel runs low
+constexpr double kFpsGoal = 20000;
+constexpr double kRatioGoal = 2.0;
+constexpr float kRotateSpeed = 0.6f;    // pull up from this model speed
+constexpr float kCruiseHeight = 30;     // then level off and hold a right turn
+
+double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+// ---- probes ------------------------------------------------------------------------------------
+
+enum Mark { kAfterTime, kFixedLast, kStepped, kContacts, kUpdateLast, kAnimated, kLateLast, kRendered, kEnded, kMarks };
+bool probing = false;
+std::array<Clock::time_point, kMarks> marks;
+int fixedSteps = 0;
+// Per frame, summed over the measured frames, in microseconds.
+enum Phase {
+  kInput, kFixedUpdate, kPhysicsStep, kPhysicsContacts, kUpdate, kScheduledAnimate, kLateUpdate, kRender, kEndOfFrame,
+  kPhases
+};
+const char* const kPhaseNames[kPhases] = {
+    "input, time, UI routing", "starts + fixedUpdate", "physics step (all worlds)", "contact dispatch",
+    "update", "scheduled, routines, animation", "lateUpdate", "render", "destroys, loads, endFrame"};
+std::array<double, kPhases> phaseTotals{};
+Clock::time_point lastContacts;
+
+void mark(Mark m) {
+  if (!probing) return;
+  Clock::time_point now = Clock::now();
+  marks[m] = now;
+  // A frame may run zero or several fixed steps; each step's share is added as it ends.
+  if (m == kStepped) {
+    phaseTotals[kPhysicsStep] += micros(now - marks[kFixedLast]);
+  } else if (m == kContacts) {
+    phaseTotals[kPhysicsContacts] += micros(now - marks[kStepped]);
+    lastContacts = now;
+    ++fixedSteps;
+  } else if (m == kFixedLast) {
+    phaseTotals[kFixedUpdate] += micros(now - (fixedSteps ? lastContacts : marks[kAfterTime]));
+  }
+}
+
+// Last in the behaviour loop: created after the level.
+class FlightFrameLastProbe : public aero::Behaviour {
+ public:
+  void fixedUpdate() override { mark(kFixedLast); }
+  void update() override { mark(kUpdateLast); }
+  void lateUpdate() override { mark(kLateLast); }
+};
+
+// Last in the service list: each hook runs after every other service's.
+class ProbeService : public aero::EngineService {
+ public:
+  void afterTime() override { mark(kAfterTime); }
+  void physicsStep(float) override { mark(kStepped); }
+  void physicsContacts() override { mark(kContacts); }
+  void animate(float) override { mark(kAnimated); }
+  void render() override { mark(kRendered); }
+  void endFrame() override { mark(kEnded); }
+};
+ProbeService probeService;
+
+}  // namespace
+AERO_REGISTER(FlightFrameLastProbe, Behaviour) {}
+
+namespace {
+
+// ---- the flight ----------------------------------------------------------------------------------
+
+struct LevelCounts {
+  int objects = 0, behaviours = 0, bodies = 0, solids = 0, triggers = 0;
+};
+
+void countObject(const aero::Object& o, LevelCounts& n) {
+  if (!o.activeInHierarchy()) return;
+  ++n.objects;
+  if (o.getComponent<aero::Rigidbody>()) ++n.bodies;
+  for (const aero::Collider* c : o.getComponents<aero::Collider>())
+    if (c->isActiveAndEnabled()) ++(c->isTrigger ? n.triggers : n.solids);
+  for (std::size_t i = 0; i < o.childCount(); ++i) countObject(*o.child(i), n);
+}
+
+LevelCounts countLevel() {
+  LevelCounts n;
+  aero::Engine& engine = aero::Engine::get();
+  for (aero::Scene* s : {&engine.activeScene(), &engine.persistentScene()})
+    for (const auto& root : s->roots()) countObject(*root, n);
+  n.behaviours = static_cast<int>(engine.behaviourCount());
+  return n;
+}
+
+// The level as the router starts it from a first run's store, flown by a few key presses: the
+// objective panel's OK, full throttle, pull up at rotation speed, then level off in a right turn
+// that keeps the aircraft circling over the airfield at cruise height.
+class Flight {
+ public:
+  // Returns an error, or nullptr when the aircraft is flying.
+  const char* start(bool withProbes) {
+    aero::setLogVerbose(false);
+    aero::SceneManager::get().reset();
+    aero::Engine::get().reset();
+    aero::Prefs::global().reset();
+    aero::device::setHeadless(true);
+    aero::audio::setMuted(true);
+    aero::Prefs& p = aero::Prefs::global();
+    p.setInt(keys::Level, 1);
+    p.setInt(keys::Sounds, 1);
+    p.setInt(keys::ModeSelect, mode::Classic);
+    p.setInt(keys::NewLevels, 1);
+    MenuManager::plane_number = kAircraft;
+
+    aero::Engine& engine = aero::Engine::get();
+    aero::SceneManager& sm = aero::SceneManager::get();
+    if (!sm.loadProject(aero::dataDir())) return "cannot read the project's build list";
+    if (!sm.loadNow(kScene)) return "the level does not load";
+    if (withProbes) {
+      engine.createObject("LastProbe")->addComponent<FlightFrameLastProbe>();
+      engine.addService(&probeService);
+    } else {
+      engine.removeService(&probeService);
+    }
+    stage_ = 0;
+
+    engine.frame(kDt);  // first-frame calls: the controller zeroes the throttle here
+    Game_Manager* gm = Game_Manager::instance.get();
+    heli_ = HeliController::instance.get();
+    if (!gm || !heli_) return "the level has no Game_Manager or no flying aircraft";
+    gm->obj_okbtn();
+    aero::Slider* throttle = heli_->Throttle.get();
+    if (!throttle) return "the aircraft has no throttle slider";
+    throttle->setValue(1);
+    for (int i = 0; i < kWarmup; ++i) frame();
+    if (!flying()) return "the aircraft is not circling at cruise height after the warm-up";
+    return nullptr;
+  }
+
+  // The pilot's keys for the next frame, then the frame.
+  void frame() {
+    pilot();
+    aero::Engine::get().frame(kDt);
+  }
+  void pilot() {
+    aero::Input& in = aero::Input::get();
+    float height = heli_->transform()->position().y;
+    if (stage_ == 0 && heli_->currentSpeed() > kRotateSpeed) {
+      in.keyDown("W");
+      stage_ = 1;
+    } else if (stage_ == 1 && height > kCruiseHeight) {
+      in.keyUp("W");
+      in.keyDown("D");
+      stage_ = 2;
+    }
+  }
+
+  bool flying() const {
+    Game_Manager* gm = Game_Manager::instance.get();
+    return stage_ == 2 && HeliController::instance.get() == heli_ && gm && !Game_Manager::isFailed &&
+           !Game_Manager::isComplete && !Game_Manager::end_fuel_once && !Game_Manager::isPause &&
+           aero::Time::timeScale() == 1 && heli_->transform()->position().y > kCruiseHeight - 5;
+  }
+
+  void stop() {
+    probing = false;
+    aero::Engine::get().removeService(&probeService);
+    aero::SceneManager::get().reset();
+    aero::Engine::get().reset();
+    aero::Prefs::global().reset();
+  }
+
+ private:
+  HeliController* heli_ = nullptr;
+  int stage_ = 0;
+};
+
+// ---- results ------------------------------------------------------------------------------------
+
+struct Results {
+  bool frameRan = false, physicsRan = false, phasesRan = false;
+  double median = 0, p99 = 0, mean = 0, fps = 0;
+  double stepsPerFrame = 0;
+  double physicsMean = 0, physicsMedian = 0;  // per frame
+  double probedMean = 0;
+  std::array<double, kPhases> phases{};  // per frame
+  LevelCounts counts;
+} results;
+
+double percentile(std::vector<double> v, double q) {
+  std::sort(v.begin(), v.end());
+  std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())));
+  return v[i];
+}
+
+void BM_FlightFrame(benchmark::State& state) {
+  Flight flight;
+  if (const char* error = flight.start(false)) {
+    state.SkipWithError(error);
+    flight.stop();
+    return;
+  }
+  results.counts = countLevel();
+  std::vector<double> samples;
+  samples.reserve(kFrames);
+  aero::Engine& engine = aero::Engine::get();
+  // Fixed steps taken = game time advanced, less what the accumulator still holds.
+  const double timeBefore = engine.time().time - engine.time().fixedAccumulator;
+  for (auto _ : state) {
+    flight.pilot();
+    Clock::time_point t0 = Clock::now();
+    engine.frame(kDt);
+    Clock::duration d = Clock::now() - t0;
+    state.SetIterationTime(std::chrono::duration<double>(d).count());
+    samples.push_back(micros(d));
+  }
+  const double steps = (engine.time().time - engine.time().fixedAccumulator - timeBefore) / aero::Engine::kFixedStep;
+  if (!flight.flying()) {
+    state.SkipWithError("the flight ended during the measurement");
+    flight.stop();
+    return;
+  }
+  results.median = percentile(samples, 0.5);
+  results.p99 = percentile(samples, 0.99);
+  results.mean = std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
+  results.fps = 1e6 / results.mean;
+  results.stepsPerFrame = steps / static_cast<double>(samples.size());
+  results.frameRan = true;
+  state.counters["median_us"] = results.median;
+  state.counters["p99_us"] = results.p99;
+  state.counters["fps"] = results.fps;
+  state.counters["vs_goal"] = kFpsGoal / results.fps;
+  flight.stop();
+}
+BENCHMARK(BM_FlightFrame)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The world alone: the same fixed step the frame loop runs, with the loop's fixed-step time.
+void BM_FlightPhysics(benchmark::State& state) {
+  Flight flight;
+  if (const char* error = flight.start(false)) {
+    state.SkipWithError(error);
+    flight.stop();
+    return;
+  }
+  aero::PhysicsWorld& world = aero::PhysicsWorld::get();
+  aero::TimeState& time = aero::Engine::get().time();
+  const int steps = results.frameRan ? static_cast<int>(results.stepsPerFrame + 0.5) : 1;
+  std::vector<double> samples;
+  samples.reserve(kFrames);
+  const float frameDelta = time.deltaTime;
+  for (auto _ : state) {
+    Clock::time_point t0 = Clock::now();
+    for (int s = 0; s < steps; ++s) {
+      time.inFixedStep = true;
+      time.deltaTime = aero::Engine::kFixedStep;
+      world.physicsStep(aero::Engine::kFixedStep);
+      world.physicsContacts();
+      time.inFixedStep = false;
+      time.deltaTime = frameDelta;
+    }
+    Clock::duration d = Clock::now() - t0;
+    state.SetIterationTime(std::chrono::duration<double>(d).count());
+    samples.push_back(micros(d));
+  }
+  results.physicsMedian = percentile(samples, 0.5);
+  results.physicsMean = std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
+  results.physicsRan = true;
+  state.counters["median_us"] = results.physicsMedian;
+  state.counters["steps_per_frame"] = steps;
+  if (results.frameRan) {
+    state.counters["frame_ratio"] = results.mean / results.physicsMean;
+    state.counters["vs_goal"] = results.mean / results.physicsMean / kRatioGoal;
+  }
+  flight.stop();
+}
+BENCHMARK(BM_FlightPhysics)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The frame again, split at the probes (their clock reads cost a little on top).
+void BM_FlightPhases(benchmark::State& state) {
+  Flight flight;
+  if (const char* error = flight.start(true)) {
+    state.SkipWithError(error);
+    flight.stop();
+    return;
+  }
+  aero::Engine& engine = aero::Engine::get();
+  phaseTotals.fill(0);
+  double total = 0;
+  for (auto _ : state) {
+    flight.pilot();
+    probing = true;
+    fixedSteps = 0;
+    Clock::time_point t0 = Clock::now();
+    engine.frame(kDt);
+    Clock::time_point t1 = Clock::now();
+    probing = false;
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    total += micros(t1 - t0);
+    phaseTotals[kInput] += micros(marks[kAfterTime] - t0);
+    phaseTotals[kUpdate] += micros(marks[kUpdateLast] - (fixedSteps ? lastContacts : marks[kAfterTime]));
+    phaseTotals[kScheduledAnimate] += micros(marks[kAnimated] - marks[kUpdateLast]);
+    phaseTotals[kLateUpdate] += micros(marks[kLateLast] - marks[kAnimated]);
+    phaseTotals[kRender] += micros(marks[kRendered] - marks[kLateLast]);
+    phaseTotals[kEndOfFrame] += micros(t1 - marks[kRendered]);
+  }
+  if (!flight.flying()) {
+    state.SkipWithError("the flight ended during the measurement");
+    flight.stop();
+    return;
+  }
+  const double n = static_cast<double>(state.iterations());
+  results.probedMean = total / n;
+  for (int i = 0; i < kPhases; ++i) {
+    results.phases[i] = phaseTotals[i] / n;
+    std::string key = "p" + std::to_string(i) + "_us";
+    state.counters[key] = results.phases[i];
+  }
+  results.phasesRan = true;
+  flight.stop();
+}
+BENCHMARK(BM_FlightPhases)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+const char* verdict(bool met) { return met ? "met" : "MISSED"; }
+
+void printSummary() {
+  const Results& r = results;
+  if (!r.frameRan) return;
+  const double budget = 1e6 / kFpsGoal;
+  std::printf("\n%s, aircraft %d, dt %.2f (%.2f fixed steps a frame), %d frames after %d of warm-up\n", kScene,
+              kAircraft, kDt, r.stepsPerFrame, kFrames, kWarmup);
+  std::printf("  level: %d active objects, %d behaviours, %d rigid bodies, %d solid colliders, %d triggers\n",
+              r.counts.objects, r.counts.behaviours, r.counts.bodies, r.counts.solids, r.counts.triggers);
+  std::printf("  %-34s %10.2f us   goal <= %.0f us   %s\n", "(a) frame, median", r.median, budget,
+              verdict(r.median <= budget));
+  std::printf("  %-34s %10.2f us   goal <= %.0f us   %s\n", "(a) frame, p99", r.p99, budget, verdict(r.p99 <= budget));
+  std::printf("  %-34s %10.2f us\n", "(a) frame, mean", r.mean);
+  if (r.physicsRan) {
+    std::printf("  %-34s %10.2f us   (median %.2f us; the reference for the ratio)\n",
+                "(b) 3D physics alone, mean a frame", r.physicsMean, r.physicsMedian);
+    const double ratio = r.mean / r.physicsMean;
+    std::printf("  %-34s %10.2f      goal <= %.0f      %s\n", "(c) frame / physics alone", ratio, kRatioGoal,
+                verdict(ratio <= kRatioGoal));
+  }
+  std::printf("  %-34s %10.0f      goal >= %.0f  %s\n", "(d) frames per second, one core", r.fps, kFpsGoal,
+              verdict(r.fps >= kFpsGoal));
+  if (r.phasesRan) {
+    std::printf("  where a frame goes (probed run, mean %.2f us a frame):\n", r.probedMean);
+    for (int i = 0; i < kPhases; ++i)
+      std::printf("    %-32s %8.2f us  %5.1f %%\n", kPhaseNames[i], r.phases[i], 100.0 * r.phases[i] / r.probedMean);
+    const double inFrame = r.phases[kPhysicsStep] + r.phases[kPhysicsContacts];
+    std::printf("    frame / in-frame physics: %.2f\n", r.probedMean / inFrame);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  printSummary();
+  return 0;
+}
