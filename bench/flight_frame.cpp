@@ -7,7 +7,7 @@
 //   physics: the same level's 3D world stepped alone (step and contact dispatch, as the frame
 //            loop calls it), as many steps as the frame run took; goal: a whole frame costs at
 //            most twice that;
-//   phases:  where a frame's time goes, from probe behaviours (first and last in the loop) and
+//   phases:  where a frame's time goes, from a probe behaviour (last in the behaviour loop) and
 //            a probe service (last in the service list).
 // Each prints "vs_goal" counters (below 1 meets the goal) and a summary table at the end.
 #include <benchmark/benchmark.h>
