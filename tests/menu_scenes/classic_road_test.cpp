@@ -1,8 +1,6 @@
 // The road of a classic flight level through the real main menu: title, mode selection,
 // hangar, level page, router panel; the refusal of the wrong aircraft and the way back to the
 // hangar; the arrival from a completed level.
-#include <algorithm>
-
 #include "flight/game_manager.h"
 #include "ground/stunt_parking.h"
 #include "ground/tow_chain_parking.h"
@@ -94,20 +92,29 @@ TEST_F(ClassicRoadTest, TheRightAircraftReachesTheRouterWhichAsksForTheLevelScen
   EXPECT_EQ(ads_->callTexts(), std::vector<std::string>{"showInterstitial"});
 
   clearLoggedErrors();
-  step(framesToFill());
+  // The bar fills in one frame and the router acts on the full bar in the next, so the full
+  // bar is seen with the menu still up.
+  for (int i = 0; i < framesToFill() && barFill() < 1.0f; ++i) step(1);
   EXPECT_FLOAT_EQ(barFill(), 1.0f);
-  // "Levl5_Final" is in the build list but has no scene yet: the load fails with an error and
-  // the menu carries on.
-  const auto& errors = loggedErrors();
-  EXPECT_TRUE(std::ranges::any_of(errors, [](const std::string& e) {
-    return e.find("Levl5_Final") != std::string::npos;
-  })) << errorsText();
-  EXPECT_EQ(SceneManager::get().activeName(), "MainMenu");
+  ASSERT_EQ(SceneManager::get().activeName(), "MainMenu");
   EXPECT_EQ(SceneManager::get().activeBuildIndex(), 1);
   EXPECT_EQ(SceneManager::get().loadCount(), loadsBefore);
   EXPECT_TRUE(shown(kRouter));
   for (int n = 1; n <= 6; ++n)
     EXPECT_FALSE(shown(std::string(kRouter) + "/Alertpnl_" + std::to_string(n))) << n;
+
+  // Aircraft 2 is the one classic level 1 asks for: the router loads its scene.
+  const int level = SceneManager::get().buildIndexOf("Levl5_Final");
+  ASSERT_GT(level, 1);
+  ASSERT_TRUE(stepUntilScene(level, 3)) << "still in " << SceneManager::get().activeName() << "; " << errorsText();
+  EXPECT_EQ(SceneManager::get().activeName(), "Levl5_Final");
+  EXPECT_EQ(SceneManager::get().loadCount(), loadsBefore + 1);
+  Game_Manager* gm = eng().findComponent<Game_Manager>();
+  ASSERT_NE(gm, nullptr) << "the level scene has no active Game_Manager";
+  EXPECT_TRUE(gm->isActiveAndEnabled());
+  EXPECT_EQ(Game_Manager::instance.get(), gm);
+  EXPECT_EQ(gm->current_Level, 1);
+  EXPECT_TRUE(loggedErrors().empty()) << errorsText();
   EXPECT_EQ(Prefs::global().getInt("plane2_Alert"), 0);
 }
 

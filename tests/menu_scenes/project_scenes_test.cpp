@@ -2,6 +2,7 @@
 // fault, the scenes still to be made are exactly the known ones, and every scene the game's
 // code loads by name is in the build list.
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -19,10 +20,10 @@ namespace {
 const std::set<std::string> kScenesNotBuiltYet = {
     "ClassicLevel1", "ClassicLevel2", "ClassicLevel3", "ClassicLevel4", "ClassicLevel5", "ClassicLevel6",
     "Menu",
-    "Level1NewMode", "Level2NewMode", "Level3NewMode", "Level4NewMode", "Level5NewMode",
+    "Level2NewMode", "Level3NewMode", "Level4NewMode", "Level5NewMode",
     "Level6NewMode", "Level7NewMode", "Level8NewMode", "Level9NewMode", "Level10NewMode",
-    "Levl1_Final", "Levl2_Final", "Levl3_Final", "Levl4_Final", "Levl5_Final",
-    "Levl6_Final", "Levl7_Final", "Levl8_Final", "Levl9_Final", "Levl10_Final",
+    "Levl2_Final", "Levl3_Final", "Levl4_Final",
+    "Levl6_Final", "Levl7_Final", "Levl8_Final", "Levl9_Final",
     "Levl11_Final", "Levl12_Final", "Levl13_Final", "Levl14_Final", "Levl15_Final",
     "Level1_Rescue_New", "Level2_Rescue_New", "Level3_Rescue_New", "Level4_Rescue_New", "Level5_Rescue_New",
     "Level6_Rescue_New", "Level7_Rescue_New", "Level8_Rescue_New", "Level9_Rescue_New", "Level10_Rescue_New",
@@ -30,6 +31,16 @@ const std::set<std::string> kScenesNotBuiltYet = {
     "Level5_Classic_New", "Level6_Classic_New", "Level7_Classic_New", "Level8_Classic_New",
     "TowChainMode", "TowChainMode_Night", "AirPlaneStuntMode", "CarEscapeGamePlay", "SampleScene",
 };
+
+// Template names a scene document instantiates, at any depth.
+void collectTemplates(const nlohmann::json& j, std::set<std::string>& out) {
+  if (j.is_object()) {
+    if (auto t = j.find("template"); t != j.end() && t->is_string()) out.insert(t->get<std::string>());
+    for (const auto& [key, value] : j.items()) collectTemplates(value, out);
+  } else if (j.is_array()) {
+    for (const auto& value : j) collectTemplates(value, out);
+  }
+}
 
 using ProjectScenesTest = RealScenesTest;
 
@@ -43,7 +54,7 @@ TEST_F(ProjectScenesTest, TheBootSceneAndTheMenuHoldTheirBuildIndexes) {
 
 TEST_F(ProjectScenesTest, EveryBuiltSceneLoadsWithoutFaultsAndOnlyTheKnownOnesAreMissing) {
   const auto& list = SceneManager::get().buildList();
-  std::set<std::string> missing;
+  std::set<std::string> missing, usedTemplates;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const auto file = SceneManager::get().sceneFile(list[i]);
     if (!std::filesystem::exists(file)) {
@@ -53,14 +64,17 @@ TEST_F(ProjectScenesTest, EveryBuiltSceneLoadsWithoutFaultsAndOnlyTheKnownOnesAr
     auto result = buildSceneFile(file, list[i], static_cast<int>(i), /*collectAll=*/true);
     EXPECT_TRUE(result.ok()) << file;
     for (const auto& e : result.errors) ADD_FAILURE() << e;
+    std::ifstream in(file);
+    collectTemplates(nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false), usedTemplates);
   }
   EXPECT_EQ(missing, kScenesNotBuiltYet);
 
-  // Templates build on their own as well.
+  // A template a scene uses was built above, with the scene's roots it refers to (the flight
+  // template points at the level's own "/Level" root); the others build on their own.
   const auto templates = dataDir() / "scenes" / "templates";
   if (std::filesystem::is_directory(templates)) {
     for (const auto& entry : std::filesystem::directory_iterator(templates)) {
-      if (entry.path().extension() != ".json") continue;
+      if (entry.path().extension() != ".json" || usedTemplates.count(entry.path().stem().string())) continue;
       nlohmann::json doc = {{"objects", nlohmann::json::array({{{"template", entry.path().stem().string()}}})}};
       auto result = buildSceneText(doc.dump(), entry.path().string(), "template", -1, true);
       for (const auto& e : result.errors) ADD_FAILURE() << e;
