@@ -231,3 +231,29 @@ TEST_F(DrawUi, ASliderWithoutImagesStillShowsItsValue) {
 
 }  // namespace
 }  // namespace aero::test
+
+namespace aero::test {
+namespace {
+
+TEST_F(DrawUi, AZRotationTurnsTheDrawingAboutThePivotChildrenIncluded) {
+  // A needle 20 x 100 standing on its pivot at (150, 100), turned a quarter to the left: it
+  // then lies from x 50 to 150 between y 90 and 110.
+  Object* needle = box("Needle", canvasObject, {150, 100}, {20, 100}, &kRed);
+  auto* rt = needle->getComponent<RectTransform>();
+  rt->pivot = {0.5f, 0};
+  needle->transform()->setLocalEulerAngles({0, 0, 90});
+  // A child near the needle's tip turns with it, about the needle's pivot.
+  box("Tip", needle, {0, 80}, {20, 20}, &kBlue);
+  PixelBuffer px = frame();
+  EXPECT_GT(countColour(px, 52, 92, 148, 108, kRed) + countColour(px, 52, 92, 148, 108, kBlue), 90 * 14);
+  EXPECT_EQ(countColour(px, 140, 110, 160, 200, kRed), 0) << "the upright needle is gone";
+  EXPECT_GT(countColour(px, 50, 90, 70, 110, kBlue), 300) << "the tip went round with it";
+  // The turn moves the drawing only: the layout still says the upright rectangle.
+  auto r = rt->screenRect();
+  ASSERT_TRUE(r.has_value());
+  EXPECT_FLOAT_EQ(r->x, 140);
+  EXPECT_FLOAT_EQ(r->height, 100);
+}
+
+}  // namespace
+}  // namespace aero::test

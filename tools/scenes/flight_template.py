@@ -122,7 +122,7 @@ def aircraft(i):
         "alert_for_route": GAMEPLAY + "/RouteAlert", "counter_text": GAMEPLAY + "/RouteAlert/Count",
         "alert_for_Altitude": GAMEPLAY + "/AltitudeAlert",
         "Speed_particles": me + "/SpeedStreaks", "air_particles": me + "/Clouds",
-        "particles_activation_height": 10, "air_activation": 15,
+        "particles_activation_height": 10, "air_activation": -30,  # clouds from 40 up
     }
     crash = {"class": "collisionDetect", "planeObj": me, "cameraHelper": None,
              "explosionPrefab": "Prefabs/Explosion", "waterImpact": "Prefabs/Splash",
@@ -262,11 +262,13 @@ def fuel_gauge():
 
 def gear_slot():
     clips = [slide_clip("landing_gear_btn", "Gear", 0.4), pulse("landing_gear_btn_blink", 0.5)]
-    return obj("GearSlot", [rect(anchor_at(0.5, 0), (-260, 60), (110, 80)),
+    return obj("GearSlot", [rect(anchor_at(0.5, 0), (-170, 175), (105, 76)),
                             {"class": "Animation", "playAutomatically": False, "clips": clips}], [
         obj("Gear", [rect(FULL, (0, 0), (0, 0)), image_c("#2f6fb5"),
                      {"class": "Button", "onClick": [act("landing_DownGear")]}], [
-            obj("Down", [rect(FULL, (0, 0), (0, 0)), text_c("GEAR\nDOWN", 20)]),
+            # The pressed look lights the button; the unpressed one greys it and says the gear is up.
+            obj("Down", [rect(FULL, (0, 0), (0, 0)), image_c("#3f8fe0", raycastTarget=False)], [
+                label("Label", "GEAR", size=(0, 0), font=24, anchors=FULL)]),
             obj("Up", [rect(FULL, (0, 0), (0, 0)), image_c("#5a6f8a", raycastTarget=False)], active=False),
             obj("UpText", [rect(FULL, (0, 0), (0, 0)), text_c("GEAR\nUP", 20)], active=False),
         ], active=False),
@@ -278,7 +280,7 @@ def hold_handlers():
 
 
 def brake_slot():
-    return obj("BrakeSlot", [rect(anchor_at(0.5, 0), (-130, 60), (110, 80)),
+    return obj("BrakeSlot", [rect(anchor_at(0.5, 0), (-55, 175), (105, 76)),
                              {"class": "Animation", "playAutomatically": False,
                               "clips": [slide_clip("brake_anim", "Brake", 0.67)]}], [
         obj("Brake", [rect(FULL, (0, 0), (0, 0)), image_c("#b5452f"), hold_handlers()],
@@ -288,7 +290,7 @@ def brake_slot():
 
 def boost():
     clicks = [binding(plane(i), "HeliController", "boostButton") for i in range(AIRCRAFT)]
-    return obj("Boost", [rect(anchor_at(0.5, 0), (130, 60), (110, 80)), image_c("#b58a2f"),
+    return obj("Boost", [rect(anchor_at(0.5, 0), (175, 175), (105, 76)), image_c("#b58a2f"),
                          {"class": "Button", "onClick": clicks}], [
         label("Label", "BOOST", size=(0, 0), font=22, anchors=FULL),
         obj("Normal", [rect(anchor_at(0.5, 1), (0, 12), (60, 8)), image_c("#ffffff", raycastTarget=False)]),
@@ -319,26 +321,25 @@ def gameplay():
         speed_dial(),
         attitude(),
         fuel_gauge(),
-        label("Timer", "Time Left : ", (0, -40), (420, 50), 30, "#ffffff", anchors=anchor_at(0.5, 1)),
-        label("LevelName", "LEVEL 1", (-20, -40), (300, 40), 26, "#f2b33d", anchors=anchor_at(1, 1),
-              align="MiddleRight", pivot=(1, 0.5)),
+        label("LevelName", "LEVEL 1", (0, -30), (420, 40), 28, "#f2b33d", anchors=anchor_at(0.5, 1)),
+        label("Timer", "Time Left : ", (0, -70), (420, 44), 30, "#ffffff", anchors=anchor_at(0.5, 1)),
         obj("CurrentLevel", [rect(anchor_at(1, 1), (0, 0), (10, 10))], [
             label("Number", "1", size=(10, 10), font=10),
         ], active=False),
-        obj("CashBox", [rect(anchor_at(1, 1), (-240, -90), (260, 36))], [
-            label("Cash", "0", (0, 0), (260, 36), 24, "#ffe27a", align="MiddleRight"),
-            label("Life", "CASH: 0", (0, -34), (260, 30), 18, "#d6e4f5", align="MiddleRight"),
+        obj("CashBox", [rect(anchor_at(1, 1), (-250, -40), (200, 36))], [
+            label("Cash", "0", (0, 0), (200, 36), 26, "#ffe27a", align="MiddleRight"),
+            label("Life", "CASH: 0", (0, -32), (200, 30), 18, "#d6e4f5", align="MiddleRight"),
         ]),
         button("Pause", "II", (-40, -40), (64, 64), [gm("onPauseClick")], "#2f6fb5", 28,
                anchors=anchor_at(1, 1)),
         gear_slot(),
         brake_slot(),
-        obj("Hold", [rect(anchor_at(0.5, 0), (0, 60), (110, 80)), image_c("#6a4a9a"), hold_handlers()], [
+        obj("Hold", [rect(anchor_at(0.5, 0), (60, 175), (105, 76)), image_c("#6a4a9a"), hold_handlers()], [
             label("Label", "HOLD", size=(0, 0), font=22, anchors=FULL),
             obj("Held", [rect(FULL, (0, 0), (0, 0)), image_c("#ffffff40", raycastTarget=False)], active=False),
         ]),
         boost(),
-        button("Camera", "CAM", (260, 60), (110, 80), [act("switch_camera")], "#2f8a9a", 22,
+        button("Camera", "CAM", (290, 175), (105, 76), [act("switch_camera")], "#2f8a9a", 22,
                anchors=anchor_at(0.5, 0)),
         obj("RouteAlert", [rect(anchor_at(0.5, 1), (0, -120), (520, 60)), image_c("#b5452fd0")], [
             label("Text", "OUT OF ROUTE - TURN BACK", (-40, 0), (420, 60), 24),

@@ -52,17 +52,51 @@ std::optional<Rect> intersect(const std::optional<Rect>& a, const Rect& b) {
   return Rect{lo.x, lo.y, std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)};
 }
 
+// A turn of the drawing about a point, in pixels and radians (counter-clockwise).
+struct Turn {
+  Vec2 pivot;
+  float radians;
+};
+
 struct Ctx {
   gpu::Batch& batch;
   gpu::TextureCache& textures;
   int quads = 0;
+  std::vector<Turn> turns;  // of the element being drawn, its own first
+
+  Vec3 place(Vec2 p) const {
+    for (const Turn& t : turns) {
+      Vec2 d = p - t.pivot;
+      float c = std::cos(t.radians), s = std::sin(t.radians);
+      p = t.pivot + Vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+    }
+    return {p, 0};
+  }
 };
+
+// The z rotations of an element and of its parents up to the canvas, each about its own pivot:
+// gauge needles and horizons turn (their hit areas stay as laid out).
+std::vector<Turn> turnsOf(const Object& o) {
+  std::vector<Turn> out;
+  for (const Object* at = &o; at; at = at->parent()) {
+    if (at->getComponent<Canvas>()) break;
+    const auto* rt = at->getComponent<RectTransform>();
+    float z = at->transform()->localEulerAngles().z;
+    if (!rt || std::abs(z) < 1e-4f) continue;
+    auto l = ui::layoutOf(*at);
+    if (!l) continue;
+    Rect r = l->screenRect();
+    out.push_back({{r.x + rt->pivot.x * r.width, r.y + rt->pivot.y * r.height}, z * math::kDeg2Rad});
+  }
+  return out;
+}
 
 // A rectangle, with uv (u0, v0) at its lower-left corner and (u1, v1) at its upper-right.
 void rectQuad(Ctx& cx, const Rect& r, Vec2 uv0, Vec2 uv1, const Color& c) {
   if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
-  cx.batch.quad(gpu::vertex({r.x, r.y, 0}, uv0, c), gpu::vertex({r.x, r.y + r.height, 0}, {uv0.x, uv1.y}, c),
-                gpu::vertex({r.x + r.width, r.y + r.height, 0}, uv1, c), gpu::vertex({r.x + r.width, r.y, 0}, {uv1.x, uv0.y}, c));
+  cx.batch.quad(gpu::vertex(cx.place({r.x, r.y}), uv0, c), gpu::vertex(cx.place({r.x, r.y + r.height}), {uv0.x, uv1.y}, c),
+                gpu::vertex(cx.place({r.x + r.width, r.y + r.height}), uv1, c),
+                gpu::vertex(cx.place({r.x + r.width, r.y}), {uv1.x, uv0.y}, c));
   ++cx.quads;
 }
 
@@ -175,8 +209,8 @@ void drawImage(Ctx& cx, const Object& o, const Image& img, const std::optional<R
   std::vector<Vec2> shape = fillPolygon(r, img.fillMethod, img.fillOrigin, fill, img.fillClockwise);
   auto uv = [&](Vec2 p) { return (p - r.min()) / r.size(); };
   for (std::size_t i = 1; i + 1 < shape.size(); ++i)
-    cx.batch.triangle(gpu::vertex({shape[0], 0}, uv(shape[0]), c), gpu::vertex({shape[i], 0}, uv(shape[i]), c),
-                      gpu::vertex({shape[i + 1], 0}, uv(shape[i + 1]), c));
+    cx.batch.triangle(gpu::vertex(cx.place(shape[0]), uv(shape[0]), c), gpu::vertex(cx.place(shape[i]), uv(shape[i]), c),
+                      gpu::vertex(cx.place(shape[i + 1]), uv(shape[i + 1]), c));
   ++cx.quads;
 }
 
@@ -228,6 +262,7 @@ void drawCanvases(Ctx& cx) {
     for (Object* o : ui::drawList(*canvas)) {
       std::optional<Rect> clip = drawClip(*o);
       if (clip && (clip->width <= 0 || clip->height <= 0)) continue;
+      cx.turns = turnsOf(*o);
       for (auto& comp : o->components()) {
         auto* b = dynamic_cast<Behaviour*>(comp.get());
         if (!b || !b->isActiveAndEnabled()) continue;
@@ -240,6 +275,7 @@ void drawCanvases(Ctx& cx) {
       }
     }
   }
+  cx.turns.clear();
   cx.batch.setClip(std::nullopt);
 }
 
@@ -397,7 +433,7 @@ int drawOverlay(gpu::Batch& batch, gpu::TextureCache& textures, GLuint program, 
   const int w = std::max(1, in.screenWidth()), h = std::max(1, in.screenHeight());
   batch.begin(program, {static_cast<float>(fbW) / w, static_cast<float>(fbH) / h});
   glUniform2f(glGetUniformLocation(program, "uScreen"), static_cast<float>(w), static_cast<float>(h));
-  Ctx cx{batch, textures};
+  Ctx cx{batch, textures, 0, {}};
   drawScreenRects(cx);
   drawCanvases(cx);
   drawAds(cx, w, h);

@@ -6,7 +6,8 @@
 // 1 the height, between them a geometric blend). A RectTransform sits next to an object's
 // Transform and places the object's rectangle inside its parent's rectangle by anchors, pivot,
 // anchored position and size delta; the Transform's local scale (x, y) scales it about its
-// pivot, children included. The Transform's position and rotation play no part. Objects
+// pivot, children included. The Transform's position plays no part, and its z rotation only
+// turns the drawing about the pivot (a gauge needle), not the layout or the hit area. Objects
 // without a RectTransform under a canvas pass their parent's rectangle on unchanged.
 //
 // Nested canvases are laid out like any rectangle and draw with their root canvas.
