@@ -7,6 +7,7 @@
 #include "flight/game_manager.h"
 #include "flight/heli_controller.h"
 #include "missions/follow_checkpoints.h"
+#include "platform/ads/house_ads.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/controls.h"
@@ -160,8 +161,15 @@ void Autopilot::endFrame() {
   apply(c);
 }
 
-// The objective panel and the low-fuel offer wait for a press; the bot answers them.
+// An interstitial over the level, the objective panel and the low-fuel offer wait for a
+// press; the bot answers them as a player would: the ad's close button, OK, bonus fuel.
 bool Autopilot::tapPanelButtons() {
+  if (auto* house = dynamic_cast<HouseAds*>(AdsService::instance()); house && house->interstitialShowing()) {
+    const Input& in = Input::get();
+    PixelRect close = HouseAds::closeButtonRect(in.screenWidth(), in.screenHeight());
+    if (tapCooldown_ == 0 && !tapPending_) tap({close.x + close.width / 2, close.y + close.height / 2});
+    return true;
+  }
   Game_Manager* gm = Game_Manager::instance.get();
   if (!gm) return false;
   Object* button = firstButton(gm->Objective_pnl.get());

@@ -2,8 +2,9 @@
 // The autopilot: a bot that flies the active flight level through the player's own controls.
 // It looks at what a player sees (the aircraft, the shown collectibles, the landing zone, the
 // HUD's panels and gauges) and answers only with input: a finger on the on-screen stick, taps
-// on the panels' buttons, and the throttle, hold and gear keys. It takes off, takes the
-// collectible chain in order, lines up with the landing zone and lands there.
+// on the panels' buttons (and on the close button of an interstitial over the level), and the
+// throttle, hold and gear keys. It takes off, takes the collectible chain in order, lines up
+// with the landing zone and lands there.
 //
 // It decides at the end of each frame; its input reaches the game in the next frame, as a
 // player's would. Without a flight level it lifts every finger and key it holds and waits.

@@ -9,6 +9,7 @@
 #include "flight/heli_controller.h"
 #include "menus/menu_manager.h"
 #include "missions/follow_checkpoints.h"
+#include "platform/ads/house_ads.h"
 #include "platform/animation/player.h"
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
@@ -176,6 +177,23 @@ TEST_F(FlightLevels, TheBotTakesTheBonusFuelWhenTheGaugeRunsLow) {
   EXPECT_TRUE(f.fuelOfferShown);
   ASSERT_TRUE(f.completed) << "failed: " << f.failed << errors();
   EXPECT_FALSE(Game_Manager::instance->alert_fuel->activeInHierarchy());
+}
+
+TEST_F(FlightLevels, TheBotClosesAnInterstitialThatCoversTheLevel) {
+  freshStore(1, keys::T_NewLevels);
+  ASSERT_TRUE(ads::configure("house"));
+  HouseAds* house = HouseAds::current();
+  ASSERT_NE(house, nullptr);
+  house->showInterstitial();  // starts loading one
+  step(static_cast<int>(HouseAds::kLoadSeconds / kDt) + 2, kDt);
+  bool covered = false;
+  Flight f = fly("Level1NewMode", 0, [&](Game_Manager&) {
+    house->showInterstitial();  // the router's ad, still up when the level starts
+    covered = house->interstitialShowing();
+  });
+  EXPECT_TRUE(covered);
+  EXPECT_FALSE(house->interstitialShowing());
+  ASSERT_TRUE(f.completed) << "failed: " << f.failed << errors();
 }
 
 TEST_F(FlightLevels, TheSameRunEndsTheSameWay) {
