@@ -108,6 +108,32 @@ TEST_F(Objects, TransformsComposeThroughParents) {
   EXPECT_GT(b->transform()->version(), v);
 }
 
+TEST_F(Objects, WorldValuesReadAfterAnyChangeAboveAreFresh) {
+  // World matrices are cached between changes; every kind of change above a child shows.
+  Object* root = make("Root");
+  Object* mid = make("Mid", root);
+  Object* leaf = make("Leaf", mid);
+  Object* other = make("Other");
+  other->transform()->setLocalPosition({0, 10, 0});
+  leaf->transform()->setLocalPosition({0, 0, 1});
+  auto near = [](Vec3 a, Vec3 b) { return glm::length(a - b) < 1e-4f; };
+  EXPECT_TRUE(near(leaf->transform()->position(), Vec3(0, 0, 1)));  // cached now
+  root->transform()->setLocalPosition({5, 0, 0});
+  EXPECT_TRUE(near(leaf->transform()->position(), Vec3(5, 0, 1)));
+  mid->transform()->setLocalEulerAngles({0, 90, 0});
+  EXPECT_TRUE(near(leaf->transform()->position(), Vec3(6, 0, 0)));
+  EXPECT_TRUE(near(leaf->transform()->forward(), Vec3(1, 0, 0)));
+  root->transform()->setLocalScale({2, 2, 2});
+  EXPECT_TRUE(near(leaf->transform()->position(), Vec3(7, 0, 0)));
+  EXPECT_TRUE(near(leaf->transform()->inverseTransformPoint(Vec3(7, 0, 2)), Vec3(-1, 0, 0)));
+  // A new parent without keeping the world pose: the old local values under the new parent.
+  mid->setParent(other, /*keepWorldPosition=*/false);
+  EXPECT_TRUE(near(leaf->transform()->position(), Vec3(1, 10, 0)));
+  EXPECT_TRUE(near(leaf->transform()->forward(), Vec3(1, 0, 0)));
+  mid->setParent(nullptr, /*keepWorldPosition=*/false);
+  EXPECT_TRUE(near(leaf->transform()->position(), Vec3(1, 0, 0)));
+}
+
 }  // namespace
 }  // namespace aero::test
 

@@ -11,6 +11,8 @@ own values through the template instance's overrides.
 with the root it hangs under, so it has a root of its own.
 """
 
+import math
+
 from ui import CENTER, FULL, anchor_at, binding, button, image_c, label, obj, panel, rect, text_c
 
 AIRCRAFT = 6
@@ -66,7 +68,18 @@ def gear_clips(i):
     return [{"name": "aircraft_landing_Gear", "wrap": "clamp-forever", "curves": raise_curves}]
 
 
+def look_at_origin(pos):
+    """Euler angles that turn a camera at `pos` (aircraft space) to face the aircraft."""
+    x, y, z = pos
+    yaw = math.degrees(math.atan2(-x, -z))
+    pitch = math.degrees(math.atan2(y, math.hypot(x, z)))
+    return (round(pitch, 2), round(yaw, 2), 0)
+
+
 def aircraft_cameras(i):
+    """The flight cameras ride on the aircraft. Only the chase camera follows on its own (it
+    keeps level while the aircraft banks); the others sit still on the airframe, pointed at
+    it, so they cost nothing while unused."""
     me = plane(i)
     cams = [
         # (name, position, rotation, fov, follow (distance, height, pitch))
@@ -74,7 +87,7 @@ def aircraft_cameras(i):
         ("Cockpit", (0, 1.1, 2.2), (2, 0, 0), 70, None),
         ("Wing", (-7, 1.6, -3), (6, 25, 0), 60, None),
         ("High", (0, 14, -26), (26, 0, 0), 55, None),
-        ("Falling", (0, 30, -30), (45, 0, 0), 60, (34, 0, 48)),
+        ("Falling", (0, 30, -30), look_at_origin((0, 30, -30)), 60, None),
     ]
     out = []
     for n, (name, pos, rot, fov, follow) in enumerate(cams):
@@ -83,14 +96,10 @@ def aircraft_cameras(i):
             comps.append({"class": "VehicleCamera", "target": me, "distance": follow[0],
                           "height": follow[1], "pitch": follow[2], "rotationDamping": 2.5})
         out.append(obj(name, comps, position=pos, rotation=rot, tag="MainCamera" if n == 0 else None))
-    extra = [
-        ("Crash", (14, 8, -20), (18, -30, 0), [{"class": "LookatAirplan"}]),
-        ("Complete", (-16, 4, 20), (8, 140, 0), [{"class": "LookatAirplan"}]),
-        ("Env", (40, 25, 40), (20, -135, 0), [{"class": "LookatAirplan"}]),
-        ("Landing", (10, 1.5, 40), (0, 195, 0), [{"class": "LookatAirplan"}]),
-    ]
-    for name, pos, rot, more in extra:
-        out.append(obj(name, [camera_c(55)] + more, position=pos, rotation=rot))
+    # Crash, completion (detached where the aircraft stops), environment and landing views.
+    for name, pos in [("Crash", (14, 8, -20)), ("Complete", (-16, 4, 20)), ("Env", (40, 25, 40)),
+                      ("Landing", (10, 1.5, 40))]:
+        out.append(obj(name, [camera_c(55)], position=pos, rotation=look_at_origin(pos)))
     return obj("Cameras", [], out)
 
 

@@ -132,6 +132,7 @@ std::unique_ptr<Object> Object::detach() {
 
 void Object::attach(std::unique_ptr<Object> self, Object* parent, Scene* scene, int index) {
   parent_ = parent;
+  Transform::hierarchyChanged();
   auto& list = parent ? parent->children_ : scene->roots_;
   if (index < 0 || index > static_cast<int>(list.size()))
     list.push_back(std::move(self));
@@ -244,11 +245,14 @@ void Object::broadcastMessage(const std::string& method, const Value& arg, bool 
 // ---- Transform ------------------------------------------------------------------------------
 
 namespace {
-std::uint64_t g_transformVersion = 0;
+// Bumped by every write to any transform and by every change of parent: a world matrix
+// computed at the current count is still right.
+std::uint64_t g_transformVersion = 1;
 }
 
 void Transform::touch() { version_ = ++g_transformVersion; }
 std::uint64_t Transform::globalVersion() { return g_transformVersion; }
+void Transform::hierarchyChanged() { ++g_transformVersion; }
 
 Transform* Transform::parent() const {
   Object* p = object()->parent();
@@ -264,11 +268,22 @@ Transform* Transform::find(const std::string& path) const {
   return c ? c->transform() : nullptr;
 }
 
-Mat4 Transform::localToWorld() const {
+const Mat4& Transform::localToWorld() const {
+  if (worldAt_ == g_transformVersion) return world_;
   Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                glm::scale(Mat4(1), localScale_);
   Transform* p = parent();
-  return p ? p->localToWorld() * local : local;
+  world_ = p ? p->localToWorld() * local : local;
+  worldAt_ = g_transformVersion;
+  return world_;
+}
+
+const Mat4& Transform::worldToLocal() const {
+  if (inverseAt_ != g_transformVersion) {
+    inverse_ = glm::inverse(localToWorld());
+    inverseAt_ = g_transformVersion;
+  }
+  return inverse_;
 }
 
 Vec3 Transform::position() const {
@@ -277,8 +292,11 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
+  if (rotationAt_ == g_transformVersion) return rotation_;
   Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
+  rotation_ = p ? p->rotation() * localRotation_ : localRotation_;
+  rotationAt_ = g_transformVersion;
+  return rotation_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -324,7 +342,7 @@ Vec3 Transform::transformPoint(const Vec3& p) const {
   return Vec3(localToWorld() * Vec4(p, 1));
 }
 Vec3 Transform::inverseTransformPoint(const Vec3& p) const {
-  return Vec3(glm::inverse(localToWorld()) * Vec4(p, 1));
+  return Vec3(worldToLocal() * Vec4(p, 1));
 }
 Vec3 Transform::transformDirection(const Vec3& d) const { return rotation() * d; }
 Vec3 Transform::inverseTransformDirection(const Vec3& d) const {

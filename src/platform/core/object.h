@@ -250,7 +250,9 @@ class Transform : public Component {
   void rotateAround(const Vec3& point, const Vec3& axis, float degrees);
   void lookAt(const Vec3& target, const Vec3& worldUp = Vec3(0, 1, 0));
 
-  Mat4 localToWorld() const;
+  // Cached until any transform changes (world reads far outnumber writes in a frame).
+  const Mat4& localToWorld() const;
+  const Mat4& worldToLocal() const;
   Vec3 transformPoint(const Vec3& p) const;
   Vec3 inverseTransformPoint(const Vec3& p) const;
   Vec3 transformDirection(const Vec3& d) const;
@@ -264,6 +266,8 @@ class Transform : public Component {
   // Bumped on every write by code; physics uses it to move bodies before a step.
   std::uint64_t version() const { return version_; }
   static std::uint64_t globalVersion();
+  // A parent changed somewhere: cached world matrices are stale.
+  static void hierarchyChanged();
 
  private:
   void touch();
@@ -271,6 +275,9 @@ class Transform : public Component {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   std::uint64_t version_ = 0;
+  mutable Mat4 world_{1}, inverse_{1};
+  mutable Quat rotation_{1, 0, 0, 0};
+  mutable std::uint64_t worldAt_ = 0, inverseAt_ = 0, rotationAt_ = 0;
 };
 
 template <class T>
