@@ -5,6 +5,7 @@
 
 #include "app/autopilot.h"
 #include "app/desktop_controls.h"
+#include "flight/collision_detect.h"
 #include "flight/game_manager.h"
 #include "flight/heli_controller.h"
 #include "menus/menu_manager.h"
@@ -14,6 +15,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/mesh.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/graphic.h"
 #include "state/keys.h"
@@ -194,6 +196,26 @@ TEST_F(FlightLevels, TheBotClosesAnInterstitialThatCoversTheLevel) {
   EXPECT_TRUE(covered);
   EXPECT_FALSE(house->interstitialShowing());
   ASSERT_TRUE(f.completed) << "failed: " << f.failed << errors();
+}
+
+TEST_F(FlightLevels, TheHillsAroundTheAirfieldAreSolid) {
+  freshStore(1, keys::T_NewLevels);
+  MenuManager::plane_number = 0;
+  ASSERT_TRUE(SceneManager::get().loadNow("Level1NewMode"));
+  step(1, kDt);
+  Game_Manager::instance->obj_okbtn();  // after the manager's start, which froze the level
+  step(30, kDt);
+  HeliController* heli = HeliController::instance.get();
+  ASSERT_NE(heli, nullptr);
+  // Out by the boundary, low over a hillside: the next frames put the airframe into it.
+  const float x = 640, z = 640, ground = terrainHeight(x, z);
+  ASSERT_GT(ground, 15);
+  heli->transform()->setPosition({x, ground + 0.5f, z});
+  step(10, kDt);
+
+  EXPECT_TRUE(Game_Manager::isFailed);
+  EXPECT_TRUE(collisionDetect::environment_collision);
+  EXPECT_EQ(Prefs::global().getInt(keys::Failed), 1);
 }
 
 TEST_F(FlightLevels, TheSameRunEndsTheSameWay) {

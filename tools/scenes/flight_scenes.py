@@ -133,9 +133,10 @@ def water(areas):
 def level_world(level):
     water_boxes = [(x, z, sx, sz) for ((x, _, z), (sx, sz)) in level["water"]]
     return obj("Level", [], [
-        # The ground: flat under the airfield, the hills of the terrain rise beyond the boundary.
-        box("Ground", (0, -5, 0), (4000, 10, 4000), tag="Environment", children=[
-            mesh("Terrain", "terrain", (0, 5, 0))]),
+        # The ground: flat under the airfield, hills rising towards the boundary; touching it
+        # anywhere but on the gear is a crash.
+        obj("Ground", [{"class": "TerrainCollider"}, {"class": "MeshRenderer", "mesh": "terrain"}],
+            tag="Environment"),
         mesh("Runway", "runway", (0, 0.03, 0)),
         box("LandingZone", LANDING_ZONE, LANDING_SIZE, tag="landstay", trigger=True, children=[
             mesh("MarkerNorth", "marker", (0, -3, LANDING_SIZE[2] / 2)),

@@ -25,4 +25,6 @@ AERO_REGISTER(CapsuleCollider, Collider) {
   c.field("direction", &CapsuleCollider::direction);
 }
 
+AERO_REGISTER(TerrainCollider, Collider) {}
+
 }  // namespace aero

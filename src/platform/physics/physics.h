@@ -36,7 +36,7 @@ class Collider : public Behaviour {
   // The body this collider moves with, or nullptr when static.
   Rigidbody* attachedRigidbody() const;
 
-  enum class Kind { Box, Sphere, Capsule };
+  enum class Kind { Box, Sphere, Capsule, Terrain };
   virtual Kind kind() const = 0;
 
   void awake() override;
@@ -61,6 +61,14 @@ class CapsuleCollider : public Collider {
   float height = 2.0f;  // end to end, caps included
   int direction = 1;    // axis of the capsule: 0 x, 1 y, 2 z
   Kind kind() const override { return Kind::Capsule; }
+};
+
+// The ground of the terrain model ("terrain" mesh): a height field of the same grid and
+// heights, 2 km square, centred on its object (which it does not scale or turn). Static only:
+// under a Rigidbody it takes no part and logs an error.
+class TerrainCollider : public Collider {
+ public:
+  Kind kind() const override { return Kind::Terrain; }
 };
 
 // What a collision callback receives: the other side of the contact.

@@ -4,6 +4,7 @@
 
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/world.h"
+#include "platform/render/mesh.h"
 
 namespace aero {
 
@@ -23,6 +24,9 @@ bool containsPoint(const ShapeParams& p, const btVector3& local) {
       onAxis[axis] = std::clamp(static_cast<float>(local[axis]), -p.dims.y, p.dims.y);
       return (local - onAxis).length2() < p.dims.x * p.dims.x;
     }
+    case Collider::Kind::Terrain:
+      return std::abs(local.x()) < kTerrainSize / 2 && std::abs(local.z()) < kTerrainSize / 2 &&
+             local.y() < terrainHeight(local.x(), local.z());
   }
   return false;
 }

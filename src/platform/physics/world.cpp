@@ -7,6 +7,9 @@
 
 #include "platform/core/log.h"
 #include "platform/physics/bullet_math.h"
+#include "platform/render/mesh.h"
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 namespace aero {
 
@@ -41,6 +44,7 @@ float volumeOf(const ShapeParams& p) {
       float r = p.dims.x;
       return pi * r * r * 2 * p.dims.y + 4.0f / 3.0f * pi * r * r * r;
     }
+    case Collider::Kind::Terrain: return 0;
   }
   return 0;
 }
@@ -76,8 +80,36 @@ ShapeParams paramsOf(const Collider& c, const Vec3& scale) {
       p.dims = Vec3(r, std::max(0.0f, half - r), static_cast<float>(axis));
       break;
     }
+    case Collider::Kind::Terrain: break;
   }
   return p;
+}
+
+struct TerrainGrid {
+  std::vector<float> heights;  // row by row along z, each row along x
+  float low = 0, high = 0;
+};
+constexpr float kTerrainGridSize = kTerrainSize;
+constexpr int kTerrainGridCells = kTerrainCells;
+
+// The terrain model's heights on its own grid, built once; Bullet reads them in place.
+const TerrainGrid& terrainGrid() {
+  static const TerrainGrid grid = [] {
+    TerrainGrid g;
+    const int n = kTerrainGridCells + 1;
+    const float cell = kTerrainGridSize / kTerrainGridCells;
+    g.heights.resize(static_cast<std::size_t>(n) * n);
+    g.low = g.high = 0;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) {
+        float h = terrainHeight(-kTerrainGridSize / 2 + j * cell, -kTerrainGridSize / 2 + i * cell);
+        g.heights[static_cast<std::size_t>(i) * n + j] = h;
+        g.low = std::min(g.low, h);
+        g.high = std::max(g.high, h);
+      }
+    return g;
+  }();
+  return grid;
 }
 
 std::unique_ptr<btCollisionShape> makeShape(const ShapeParams& p) {
@@ -98,6 +130,25 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeParams& p) {
         case 2: return std::make_unique<btCapsuleShapeZ>(r, h);
         default: return std::make_unique<btCapsuleShape>(r, h);
       }
+    }
+    case Collider::Kind::Terrain: {
+      // Bullet centres a height field on the middle of its height range; the compound puts it
+      // back so that the heights are the object's own y.
+      const TerrainGrid& g = terrainGrid();
+      const int n = kTerrainGridCells + 1;
+      static btHeightfieldTerrainShape field(n, n, g.heights.data(), 1, g.low, g.high, 1, PHY_FLOAT,
+                                             /*flipQuadEdges=*/true);
+      static const bool scaled = [] {
+        const float cell = kTerrainGridSize / kTerrainGridCells;
+        field.setLocalScaling(btVector3(cell, 1, cell));
+        return true;
+      }();
+      (void)scaled;
+      auto compound = std::make_unique<btCompoundShape>(false, 1);
+      btTransform offset = btTransform::getIdentity();
+      offset.setOrigin(btVector3(0, (g.low + g.high) / 2, 0));
+      compound->addChildShape(offset, &field);
+      return compound;
     }
   }
   return nullptr;
@@ -428,6 +479,11 @@ void PhysicsWorld::syncCollider(ColliderEntry& c) {
     c.ancestry = ancestry;
   }
   BodyEntry* owner = c.ownerSeen;
+  if (owner && col.kind() == Collider::Kind::Terrain) {
+    logErrorOnce("TerrainCollider on " + col.object()->path() + " is under a Rigidbody; it takes no part");
+    detachCollider(c);
+    return;
+  }
   // Size fields change without a transform write; they are cheap to compare every time.
   ShapeParams params = paramsOf(col, scale);
 

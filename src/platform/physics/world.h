@@ -28,7 +28,8 @@ inline constexpr int kColliderObject = 2;  // one collider: static, or a trigger
 // What a collider's shape was built from; a change means a rebuild.
 struct ShapeParams {
   Collider::Kind kind = Collider::Kind::Box;
-  Vec3 dims{0, 0, 0};  // box half extents; sphere (r, 0, 0); capsule (r, half cylinder, axis)
+  Vec3 dims{0, 0, 0};  // box half extents; sphere (r, 0, 0); capsule (r, half cylinder, axis);
+                       // terrain: unused
   bool trigger = false;
   bool operator==(const ShapeParams&) const = default;
 };

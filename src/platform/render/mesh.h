@@ -126,6 +126,10 @@ Color rgb(std::uint32_t hex, float alpha = 1);  // 0xRRGGBB
 // The terrain model's height at world (x, z), metres: the same function the mesh was sampled
 // from, for placing objects on it. Flat (0) within 450 m of the origin, where the airport lies.
 float terrainHeight(float x, float z);
+// The terrain model's square (metres, centred on its origin) and its grid of cells a side;
+// between grid points the height is linear on triangles split from (-x, -z) to (+x, +z).
+inline constexpr float kTerrainSize = 2000;
+inline constexpr int kTerrainCells = 64;
 
 namespace meshes {
 // Builders behind the names (used by the catalogue; exposed for tests and tools).

@@ -247,8 +247,6 @@ float valueNoise(float x, float z) {
   return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * tz;
 }
 
-constexpr float kTerrainSize = 2000;
-constexpr int kTerrainCells = 64;
 
 // The height field at a grid point: hills that rise away from the flat airport ground.
 float fieldHeight(float x, float z) {
