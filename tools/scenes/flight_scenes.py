@@ -60,7 +60,7 @@ LEVELS = [
         "scene": "Level1NewMode", "airport": -1, "mode": "training", "number": 1, "title": "TRAINING 1",
         "objective": "Open the throttle, take off and land again on the runway.",
         "complete": "Levelcomplete_trainny",
-        "water": [],
+        "water": [((-320, 0, 120), (260, 380))],  # a lake west of the field, off the course
         "islands": [],
         "stars": [(0, 12, -120), (40, 16, 150), (170, 18, 250), (260, 16, 60), (200, 14, -200)],
         "fuel_rate": 25,
