@@ -1,6 +1,5 @@
 #include "app/checker.h"
 
-#include <fstream>
 #include <set>
 
 #include "platform/core/log.h"
@@ -8,19 +7,6 @@
 #include "platform/scene/scene_manager.h"
 
 namespace aero::app {
-namespace {
-
-// Template names that a scene document instantiates, at any depth.
-void collectTemplates(const nlohmann::json& j, std::set<std::string>& out) {
-  if (j.is_object()) {
-    if (auto t = j.find("template"); t != j.end() && t->is_string()) out.insert(t->get<std::string>());
-    for (const auto& [key, value] : j.items()) collectTemplates(value, out);
-  } else if (j.is_array()) {
-    for (const auto& value : j) collectTemplates(value, out);
-  }
-}
-
-}  // namespace
 
 std::vector<std::string> checkScenes(const std::filesystem::path& dataDir) {
   std::vector<std::string> faults;
@@ -41,8 +27,7 @@ std::vector<std::string> checkScenes(const std::filesystem::path& dataDir) {
     }
     auto result = buildSceneFile(file, list[i], static_cast<int>(i), /*collectAll=*/true);
     for (auto& e : result.errors) faults.push_back(e);
-    std::ifstream in(file);
-    collectTemplates(nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false), usedTemplates);
+    usedTemplates.merge(templatesUsedBy(file));
   }
   for (const auto& [name, who] : declaredLoadedScenes())
     if (SceneManager::get().buildIndexOf(name) < 0)

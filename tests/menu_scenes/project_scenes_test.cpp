@@ -32,16 +32,6 @@ const std::set<std::string> kScenesNotBuiltYet = {
     "TowChainMode", "TowChainMode_Night", "AirPlaneStuntMode", "CarEscapeGamePlay", "SampleScene",
 };
 
-// Template names a scene document instantiates, at any depth.
-void collectTemplates(const nlohmann::json& j, std::set<std::string>& out) {
-  if (j.is_object()) {
-    if (auto t = j.find("template"); t != j.end() && t->is_string()) out.insert(t->get<std::string>());
-    for (const auto& [key, value] : j.items()) collectTemplates(value, out);
-  } else if (j.is_array()) {
-    for (const auto& value : j) collectTemplates(value, out);
-  }
-}
-
 using ProjectScenesTest = RealScenesTest;
 
 TEST_F(ProjectScenesTest, TheBootSceneAndTheMenuHoldTheirBuildIndexes) {
@@ -64,8 +54,7 @@ TEST_F(ProjectScenesTest, EveryBuiltSceneLoadsWithoutFaultsAndOnlyTheKnownOnesAr
     auto result = buildSceneFile(file, list[i], static_cast<int>(i), /*collectAll=*/true);
     EXPECT_TRUE(result.ok()) << file;
     for (const auto& e : result.errors) ADD_FAILURE() << e;
-    std::ifstream in(file);
-    collectTemplates(nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false), usedTemplates);
+    usedTemplates.merge(templatesUsedBy(file));
   }
   EXPECT_EQ(missing, kScenesNotBuiltYet);
 

@@ -8,12 +8,11 @@ and a mission boundary around the airfield.
 
 Run from the repository root: python3 tools/scenes/flight_scenes.py
 """
-import json
 import math
 import os
 
 import flight_template as ft
-from ui import obj
+from ui import obj, write
 
 START = (0, 2, -370)          # on the runway, facing +z
 LANDING_ZONE = (0, 3, 60)     # centre of the "landstay" volume
@@ -187,12 +186,6 @@ def level_scene(level):
         level_world(level),
         course(level),
     ]}
-
-
-def write(path, data):
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 
 if __name__ == "__main__":

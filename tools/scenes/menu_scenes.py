@@ -4,11 +4,10 @@ its mode selection, hangar, level pages, router panels, settings and promotion p
 
 Run from the repository root: python3 tools/scenes/menu_scenes.py
 """
-import json
 import os
 
 from ui import (CENTER, FULL, anchor_at, bar, binding, button, image_c, label, obj, panel,
-                rect, text_c)
+                rect, text_c, write)
 
 MENU = "Menu"  # the root object carrying MenuManager
 
@@ -454,12 +453,6 @@ def main_menu_scene():
         landscape,
         portrait,
     ]}
-
-
-def write(path, scene):
-    with open(path, "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
 
 
 if __name__ == "__main__":

@@ -1,4 +1,5 @@
 """Small builders for scene-file JSON: objects, UI rectangles, images, texts, buttons."""
+import json
 
 FULL = ([0, 0], [1, 1])
 CENTER = ([0.5, 0.5], [0.5, 0.5])
@@ -86,3 +87,10 @@ def bar(name, pos, size, fill_color="#f2b33d", back_color="#20304a", anchors=CEN
         obj("Fill", [rect(FULL, (0, 0), (-8, -8)),
                      image_c(fill_color, fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
     ])
+
+
+def write(path, data):
+    """A scene or template file as the engine reads it (one space of indent, a final newline)."""
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")

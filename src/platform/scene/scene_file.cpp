@@ -514,4 +514,22 @@ const bool g_templateKind = [] {
 }();
 }  // namespace
 
+namespace {
+void collectTemplates(const Json& j, std::set<std::string>& out) {
+  if (j.is_object()) {
+    if (auto t = j.find("template"); t != j.end() && t->is_string()) out.insert(t->get<std::string>());
+    for (const auto& [key, value] : j.items()) collectTemplates(value, out);
+  } else if (j.is_array()) {
+    for (const auto& value : j) collectTemplates(value, out);
+  }
+}
+}  // namespace
+
+std::set<std::string> templatesUsedBy(const std::filesystem::path& file) {
+  std::set<std::string> out;
+  std::ifstream in(file);
+  if (in) collectTemplates(Json::parse(in, nullptr, /*allow_exceptions=*/false), out);
+  return out;
+}
+
 }  // namespace aero

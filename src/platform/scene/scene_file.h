@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ SceneLoadResult buildSceneFile(const std::filesystem::path& file, const std::str
 // The same from JSON text; `label` stands for the file in messages.
 SceneLoadResult buildSceneText(const std::string& text, const std::string& label,
                                const std::string& name, int buildIndex, bool collectAll = false);
+
+// The names of the templates a scene file instantiates, at any depth; empty for a file that
+// cannot be read or parsed.
+std::set<std::string> templatesUsedBy(const std::filesystem::path& file);
 
 // Templates as assets ("Template"): a dormant prototype built once from
 // scenes/templates/NAME.json that Engine::instantiate copies.
