@@ -136,18 +136,18 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeParams& p) {
       // back so that the heights are the object's own y.
       const TerrainGrid& g = terrainGrid();
       const int n = kTerrainGridCells + 1;
-      static btHeightfieldTerrainShape field(n, n, g.heights.data(), 1, g.low, g.high, 1, PHY_FLOAT,
-                                             /*flipQuadEdges=*/true);
-      static const bool scaled = [] {
+      // One field for every terrain collider, never freed: worlds may still hold it at exit.
+      static btHeightfieldTerrainShape* field = [&] {
+        auto* f = new btHeightfieldTerrainShape(n, n, g.heights.data(), 1, g.low, g.high, 1, PHY_FLOAT,
+                                                /*flipQuadEdges=*/true);
         const float cell = kTerrainGridSize / kTerrainGridCells;
-        field.setLocalScaling(btVector3(cell, 1, cell));
-        return true;
+        f->setLocalScaling(btVector3(cell, 1, cell));
+        return f;
       }();
-      (void)scaled;
       auto compound = std::make_unique<btCompoundShape>(false, 1);
       btTransform offset = btTransform::getIdentity();
       offset.setOrigin(btVector3(0, (g.low + g.high) / 2, 0));
-      compound->addChildShape(offset, &field);
+      compound->addChildShape(offset, field);
       return compound;
     }
   }
