@@ -116,6 +116,8 @@ struct LevelRow {
   bool award;    // the classic award panel comes first
 };
 
+void PrintTo(const LevelRow& row, std::ostream* os) { *os << row.scene; }
+
 class EachLevel : public FlightLevels, public ::testing::WithParamInterface<LevelRow> {};
 
 TEST_P(EachLevel, TheBotFinishesItWithEveryCollectibleAndIsPaidForThem) {
