@@ -48,29 +48,36 @@ int waitFor(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The part both ways of starting share: check argv, open the exec-error pipe and fork. Returns
+// the child's pid (0 in the child) with `pipeFd` open, or -1 with `error` set and nothing open.
+pid_t forkWithErrorPipe(const std::vector<std::string>& argv, int pipeFd[2], int& error) {
+  if (argv.empty() || argv[0].empty()) {
+    error = EINVAL;
+    return -1;
+  }
+  if (::pipe2(pipeFd, O_CLOEXEC) != 0) {
+    error = errno;
+    return -1;
+  }
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    error = errno;
+    ::close(pipeFd[0]);
+    ::close(pipeFd[1]);
+  }
+  return pid;
+}
+
 }  // namespace
 
 SpawnResult spawnDetached(const std::vector<std::string>& argv) {
   SpawnResult result;
-  if (argv.empty() || argv[0].empty()) {
-    result.error = EINVAL;
-    return result;
-  }
   Argv args(argv);
   int pipeFd[2];
-  if (::pipe2(pipeFd, O_CLOEXEC) != 0) {
-    result.error = errno;
-    return result;
-  }
   // Double fork: the middle process exits at once, so the program is adopted by init and
   // this process has no child to reap later.
-  pid_t middle = ::fork();
-  if (middle < 0) {
-    result.error = errno;
-    ::close(pipeFd[0]);
-    ::close(pipeFd[1]);
-    return result;
-  }
+  pid_t middle = forkWithErrorPipe(argv, pipeFd, result.error);
+  if (middle < 0) return result;
   if (middle == 0) {
     ::close(pipeFd[0]);
     ::setsid();
@@ -92,23 +99,10 @@ SpawnResult spawnDetached(const std::vector<std::string>& argv) {
 
 SpawnResult runAndWait(const std::vector<std::string>& argv) {
   SpawnResult result;
-  if (argv.empty() || argv[0].empty()) {
-    result.error = EINVAL;
-    return result;
-  }
   Argv args(argv);
   int pipeFd[2];
-  if (::pipe2(pipeFd, O_CLOEXEC) != 0) {
-    result.error = errno;
-    return result;
-  }
-  pid_t child = ::fork();
-  if (child < 0) {
-    result.error = errno;
-    ::close(pipeFd[0]);
-    ::close(pipeFd[1]);
-    return result;
-  }
+  pid_t child = forkWithErrorPipe(argv, pipeFd, result.error);
+  if (child < 0) return result;
   if (child == 0) {
     ::close(pipeFd[0]);
     execChild(args.ptrs.data(), pipeFd[1]);
