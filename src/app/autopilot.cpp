@@ -53,8 +53,10 @@ struct Zone {
   float across(Vec3 p) const { return glm::dot(p - centre, side); }
 };
 
-std::optional<Zone> findZone() {
-  Object* o = engine().findWithTag("landstay");
+std::optional<Zone> findZone(Ref<Object>& seen) {
+  // The zone stays where it is: look for it again only when the one seen has gone.
+  if (!seen || !seen->activeInHierarchy()) seen = engine().findWithTag("landstay");
+  Object* o = seen.get();
   if (!o) return std::nullopt;
   auto* box = o->getComponent<BoxCollider>();
   if (!box) return std::nullopt;
@@ -83,6 +85,13 @@ int nextCollectible(Vec3& where) {
     return static_cast<int>(i);
   }
   return -1;
+}
+
+// The first stick on screen, from the sticks' own class-wide list (filled on their first frame).
+Aircraft_Handle* shownStick() {
+  for (const Ref<Aircraft_Handle>& j : Aircraft_Handle::joysticks)
+    if (Aircraft_Handle* stick = j.get(); stick && stick->isActiveAndEnabled()) return stick;
+  return nullptr;
 }
 
 // The first button shown under a panel, where a player would press to answer it.
@@ -134,6 +143,8 @@ void Autopilot::reset() {
   tapCooldown_ = 0;
   phase_ = Phase::Idle;
   target_ = -1;
+  zone_.reset();
+  lastPos_.reset();
 }
 
 void Autopilot::endFrame() {
@@ -190,7 +201,7 @@ void Autopilot::fly(Command& out) {
   const float heading = headingOf(f);
   const float speed = heli->currentSpeed();
   const float dt = Time::deltaTime();
-  const std::optional<Zone> zone = findZone();
+  const std::optional<Zone> zone = findZone(zone_);
 
   float wantHeading = heading;
   float wantHeight = p.y;
@@ -295,7 +306,7 @@ void Autopilot::fly(Command& out) {
 void Autopilot::apply(const Command& c) {
   Input& in = Input::get();
   // The stick: a finger held on the knob, moved off its rest centre by the command.
-  if (auto* stick = engine().findComponent<Aircraft_Handle>(); stick && stick->guiTouchOffset.x > 0) {
+  if (Aircraft_Handle* stick = shownStick(); stick && stick->guiTouchOffset.x > 0) {
     Vec2 centre{stick->defaultRect.x + stick->guiTouchOffset.x, stick->defaultRect.y + stick->guiTouchOffset.y};
     Vec2 at{centre.x + c.stickX * stick->guiTouchOffset.x, centre.y + c.stickY * stick->guiTouchOffset.y};
     if (!stickDown_) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/instance.h"
 #include "platform/core/math.h"
 
 namespace aero::app {
@@ -63,6 +64,7 @@ class Autopilot : public EngineService {
   int tapCooldown_ = 0;      // frames before the next panel tap
   bool extending_ = false;   // flying on to gain room for a turn back to a missed target
   std::optional<Vec3> lastPos_;  // the aircraft's position a frame ago
+  Ref<Object> zone_;             // the landing zone last found
 };
 
 // Turns the bot on for this run (the runner's --autopilot).

@@ -77,7 +77,7 @@ class DesktopControls : public EngineService {
  public:
   void afterTime() override {
     flight_.update();
-    VehicleController* v = Engine::get().findComponent<VehicleController>();
+    VehicleController* v = VehicleController::current();
     if (!v || !v->isActiveAndEnabled()) {
       gas_ = brake_ = left_ = right_ = {};
       vehicle_.reset();

@@ -47,6 +47,26 @@ class Vehicles : public EngineTest {
   Transform* body(VehicleController* vc) { return vc->transform(); }
 };
 
+TEST_F(Vehicles, TheCurrentControllerIsTheLastEnabledOneStillEnabled) {
+  EXPECT_EQ(VehicleController::current(), nullptr);
+  VehicleController* a = car(Vec3(-10, 0.6f, 0));
+  VehicleController* b = car(Vec3(10, 0.6f, 0));
+  EXPECT_EQ(VehicleController::current(), b);
+  b->setEnabled(false);
+  EXPECT_EQ(VehicleController::current(), a);
+  b->setEnabled(true);
+  EXPECT_EQ(VehicleController::current(), b);
+  a->object()->setActive(false);  // an inactive object's controller is not current either
+  b->setEnabled(false);
+  EXPECT_EQ(VehicleController::current(), nullptr);
+  b->setEnabled(true);
+  eng().destroy(b->object());
+  steps(1);
+  EXPECT_EQ(VehicleController::current(), nullptr);
+  a->object()->setActive(true);
+  EXPECT_EQ(VehicleController::current(), a);
+}
+
 TEST_F(Vehicles, StandsOnItsWheels) {
   VehicleController* vc = car();
   ASSERT_TRUE(vc->ready());

@@ -75,8 +75,12 @@ class VehicleController : public Behaviour {
   bool wheelOnGround(int index) const;
   // Whether the Bullet vehicle exists (built before the first frame).
   bool ready() const;
+  // The controller enabled most recently that is still enabled, or nullptr: what the desktop
+  // keys drive, found without a search of the scene every frame.
+  static VehicleController* current();
 
   void start() override;
+  void onEnable() override;
   void onDisable() override;  // brakes and holds; driving resumes when enabled again
   void fixedUpdate() override;
   void lateUpdate() override;

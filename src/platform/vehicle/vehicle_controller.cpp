@@ -52,7 +52,15 @@ struct VehicleController::Impl {
 };
 
 VehicleController::VehicleController() : impl_(std::make_unique<Impl>()) {}
-VehicleController::~VehicleController() = default;
+namespace {
+std::vector<VehicleController*>& enabledControllers() {
+  static std::vector<VehicleController*> list;  // in the order they were enabled
+  return list;
+}
+}  // namespace
+
+// Whatever way it goes, a controller leaves the list of enabled ones.
+VehicleController::~VehicleController() { std::erase(enabledControllers(), this); }
 
 // ---- inputs ---------------------------------------------------------------------------------
 
@@ -220,7 +228,17 @@ void VehicleController::onDestroy() { teardown(); }
 
 // ---- driving --------------------------------------------------------------------------------
 
-void VehicleController::onDisable() { holdStill(); }
+VehicleController* VehicleController::current() {
+  auto& list = enabledControllers();
+  return list.empty() ? nullptr : list.back();
+}
+
+void VehicleController::onEnable() { enabledControllers().push_back(this); }
+
+void VehicleController::onDisable() {
+  std::erase(enabledControllers(), this);
+  holdStill();
+}
 
 void VehicleController::holdStill() {
   if (!ready()) return;
