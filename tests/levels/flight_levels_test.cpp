@@ -142,11 +142,15 @@ TEST_P(EachLevel, TheBotFinishesItWithEveryCollectibleAndIsPaidForThem) {
     EXPECT_TRUE(gm->D_License->activeInHierarchy()) << "the classic award panel";
     EXPECT_FALSE(gm->completeDialogue->activeInHierarchy());
     EXPECT_EQ(p.getInt(keys::Level), 2);
-  } else {
-    EXPECT_TRUE(gm->completeDialogue->activeInHierarchy());
-    EXPECT_EQ(gm->lifeCash->text, std::to_string(r.bonus));
-    EXPECT_EQ(gm->cashEarned->text, std::to_string(r.cash));
+    EXPECT_EQ(p.getInt(row.levelKey), 1) << "progress waits for the completion dialog";
+    gm->D_lic_Okbtn();  // the award's OK
   }
+  step(2, kDt);  // the dialog's components start at the next frame
+  EXPECT_TRUE(gm->completeDialogue->activeInHierarchy());
+  EXPECT_EQ(gm->lifeCash->text, std::to_string(r.bonus));
+  EXPECT_EQ(gm->cashEarned->text, std::to_string(r.cash));
+  // The dialog's own bookkeeping moved the mode on to its second level.
+  EXPECT_EQ(p.getInt(row.levelKey), 2);
   // The aircraft stopped inside the landing zone.
   EXPECT_LT(HeliController::instance->currentSpeed(), 0.11f);
   EXPECT_FALSE(HeliController::islanded_Success);
