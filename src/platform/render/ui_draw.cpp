@@ -79,6 +79,8 @@ struct Ctx {
 std::vector<Turn> turnsOf(const Object& o) {
   std::vector<Turn> out;
   for (const Object* at = &o; at; at = at->parent()) {
+    // Most elements are not turned: test the rotation before looking for components.
+    if (std::abs(at->transform()->localRotation().z) < 1e-6f) continue;
     if (at->getComponent<Canvas>()) break;
     const auto* rt = at->getComponent<RectTransform>();
     float z = at->transform()->localEulerAngles().z;
