@@ -1,33 +1,16 @@
 #include "physics/fixture.h"
 
-#include <algorithm>
+#include "support/contact_events.h"
 
 namespace aero::test {
 
 int ContactLog::count(const std::string& what, const std::string& other) const {
-  return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const ContactEvent& e) {
-    return e.what == what && (other.empty() || e.other == other);
-  }));
+  return countEvents(events, what, other);
 }
 
-std::string ContactLog::phases(const std::string& kind) const {
-  std::string out, last;
-  for (const auto& e : events) {
-    if (e.what.rfind(kind + "-", 0) != 0) continue;
-    std::string phase = e.what.substr(kind.size() + 1);
-    if (phase == last) continue;
-    if (!out.empty()) out += ' ';
-    out += phase;
-    last = phase;
-  }
-  return out;
-}
+std::string ContactLog::phases(const std::string& kind) const { return eventPhases(events, kind); }
 
-const ContactEvent* ContactLog::first(const std::string& what) const {
-  for (const auto& e : events)
-    if (e.what == what) return &e;
-  return nullptr;
-}
+const ContactEvent* ContactLog::first(const std::string& what) const { return firstEvent(events, what); }
 
 BoxCollider* PhysicsTest::staticBox(const std::string& name, const Vec3& pos, const Vec3& size,
                                     bool trigger) {

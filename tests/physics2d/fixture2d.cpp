@@ -1,6 +1,6 @@
 #include "physics2d/fixture2d.h"
 
-#include <algorithm>
+#include "support/contact_events.h"
 
 namespace aero::test {
 
@@ -14,29 +14,12 @@ void ContactLog2D::add(const std::string& what, Collider2D& c) {
 }
 
 int ContactLog2D::count(const std::string& what, const std::string& other) const {
-  return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Contact2DEvent& e) {
-    return e.what == what && (other.empty() || e.other == other);
-  }));
+  return countEvents(events, what, other);
 }
 
-std::string ContactLog2D::phases(const std::string& kind) const {
-  std::string out, last;
-  for (const auto& e : events) {
-    if (e.what.rfind(kind + "-", 0) != 0) continue;
-    std::string phase = e.what.substr(kind.size() + 1);
-    if (phase == last) continue;
-    if (!out.empty()) out += ' ';
-    out += phase;
-    last = phase;
-  }
-  return out;
-}
+std::string ContactLog2D::phases(const std::string& kind) const { return eventPhases(events, kind); }
 
-const Contact2DEvent* ContactLog2D::first(const std::string& what) const {
-  for (const auto& e : events)
-    if (e.what == what) return &e;
-  return nullptr;
-}
+const Contact2DEvent* ContactLog2D::first(const std::string& what) const { return firstEvent(events, what); }
 
 Rigidbody2D* Physics2DTest::box(const std::string& name, Vec2 pos, Vec2 size, BodyType2D type,
                                 float gravityScale) {
