@@ -1,30 +1,64 @@
 #include "app/checker.h"
 
-#include <set>
-
 #include "platform/core/log.h"
 #include "platform/scene/scene_file.h"
 #include "platform/scene/scene_manager.h"
+#include "state/manifest.h"
 
 namespace aero::app {
 
-std::vector<std::string> checkScenes(const std::filesystem::path& dataDir) {
-  std::vector<std::string> faults;
+namespace {
+
+// The manifest's side of the check: the build list is the one it describes, and every scene it
+// routes to is in it. A data folder without a manifest has no levels to hold it to.
+void checkAgainstManifest(const std::filesystem::path& dataDir, SceneCheck& check) {
+  const auto file = levels::Manifest::fileIn(dataDir);
+  if (!std::filesystem::exists(file)) return;
+  std::string error;
+  const levels::Manifest manifest = levels::Manifest::read(file, &error);
+  if (!error.empty()) {
+    check.faults.push_back(error);
+    return;
+  }
+  check.notBuilt = manifest.scenesNotBuilt();
+  const auto& list = SceneManager::get().buildList();
+  if (manifest.buildList() != list)
+    check.faults.push_back((dataDir / "scenes" / "build.json").string() +
+                           ": differs from the build list of the level manifest (run tools/scenes/generate.py)");
+  std::vector<std::string> routed = {manifest.finishedModeScene()};
+  for (const levels::Mode& m : manifest.modes())
+    for (const std::string& name : m.scenes()) routed.push_back(name);
+  for (const std::string& name : routed)
+    if (SceneManager::get().buildIndexOf(name) < 0)
+      check.faults.push_back("scene \"" + name + "\" is loaded by Loadings but the build list lacks it");
+}
+
+}  // namespace
+
+SceneCheck checkScenes(const std::filesystem::path& dataDir) {
+  SceneCheck check;
+  auto& faults = check.faults;
   std::size_t errorsBefore = loggedErrors().size();
   if (!SceneManager::get().loadProject(dataDir)) {
     for (std::size_t i = errorsBefore; i < loggedErrors().size(); ++i) faults.push_back(loggedErrors()[i]);
     if (faults.empty()) faults.push_back("the build list or tag list cannot be read");
-    return faults;
+    return check;
   }
+  checkAgainstManifest(dataDir, check);
+
   const auto& list = SceneManager::get().buildList();
   std::set<std::string> usedTemplates;
   for (std::size_t i = 0; i < list.size(); ++i) {
     auto file = SceneManager::get().sceneFile(list[i]);
+    const bool planned = check.notBuilt.count(list[i]) > 0;
     if (!std::filesystem::exists(file)) {
-      faults.push_back(file.string() + ": missing scene \"" + list[i] + "\" (build index " +
-                       std::to_string(i) + ")");
+      if (!planned)
+        faults.push_back(file.string() + ": missing scene \"" + list[i] + "\" (build index " +
+                         std::to_string(i) + ")");
       continue;
     }
+    if (planned)
+      faults.push_back(file.string() + ": the level manifest says \"" + list[i] + "\" is not built yet");
     auto result = buildSceneFile(file, list[i], static_cast<int>(i), /*collectAll=*/true);
     for (auto& e : result.errors) faults.push_back(e);
     usedTemplates.merge(templatesUsedBy(file));
@@ -42,7 +76,7 @@ std::vector<std::string> checkScenes(const std::filesystem::path& dataDir) {
       for (auto& e : result.errors) faults.push_back(e);
     }
   }
-  return faults;
+  return check;
 }
 
 }  // namespace aero::app

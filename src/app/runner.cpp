@@ -67,10 +67,17 @@ int run(int argc, char** argv) {
   }
   if (opt.checkScenes) {
     setLogVerbose(false);
-    auto faults = checkScenes(dataDir());
-    for (auto& f : faults) std::cout << f << "\n";
-    std::cout << (faults.empty() ? "scenes ok" : std::to_string(faults.size()) + " scene faults") << "\n";
-    return faults.empty() ? 0 : 1;
+    const SceneCheck check = checkScenes(dataDir());
+    for (auto& f : check.faults) std::cout << f << "\n";
+    // Planned scenes are no fault: the check gates what is built.
+    if (!check.notBuilt.empty()) {
+      std::cout << "not built yet (" << check.notBuilt.size() << "):";
+      for (auto& name : check.notBuilt) std::cout << " " << name;
+      std::cout << "\n";
+    }
+    std::cout << (check.faults.empty() ? "scenes ok" : std::to_string(check.faults.size()) + " scene faults")
+              << "\n";
+    return check.faults.empty() ? 0 : 1;
   }
 
   std::vector<WatchSpec> watches;

@@ -524,7 +524,7 @@ void Game_Manager::completeLevel() {
   // The classic award: "Level" counts the levels whose award has been shown.
   if (prefs().getInt(keys::ModeSelect) == mode::Classic) {
     const int n = prefs().getInt(keys::NewLevels);
-    const bool classicLevel = n >= 1 && n <= 15;
+    const bool classicLevel = n >= 1 && n <= levelCount(mode::Classic);
     if (classicLevel && prefs().getInt(keys::Level) == n) {
       Checker = true;
       awardLevel = n;

@@ -32,12 +32,12 @@ const LevelCompleteRow* completionRow(const char* className) {
   return &kNoCompletion;
 }
 
-int read(const char* key) { return aero::Prefs::global().getInt(key); }
+int read(const std::string& key) { return aero::Prefs::global().getInt(key); }
 
 // Adds one, but never carries a key past its range: the frontier stops at the level count
 // and the current level at one past it (the mode is finished), so replaying the last level
 // after finishing the mode cannot open levels that do not exist.
-void advance(const char* key, int ceiling) {
+void advance(const std::string& key, int ceiling) {
   const int value = read(key);
   if (value < ceiling) aero::Prefs::global().setInt(key, value + 1);
 }
@@ -58,7 +58,7 @@ void advanceAtFrontier(const ModeInfo& m, bool logLines) {
     aero::device::log("inside else  of else condition");
   }
   if (logLines)
-    aero::device::log(std::string("complete values of ") + m.frontierKey + ": " +
+    aero::device::log("complete values of " + m.frontierKey + ": " +
                       std::to_string(read(m.frontierKey)));
 }
 

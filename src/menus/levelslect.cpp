@@ -9,6 +9,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
+#include "state/modes.h"
 
 namespace {
 
@@ -16,19 +17,19 @@ using Rule = LevelButtonRule;
 constexpr int kAll = LevelPageRow::kAllRings;
 
 const LevelPageRow kPages[] = {
-    // class                        current key            frontier key           rings  before first frame  every frame
-    {"levelslect",                  "NewLevels",           "RedCircle",           20,    Rule::UpToFrontier, Rule::UpToFrontier},
-    {"levelslect_trainny",          "T_NewLevels",         "T_RedCircle",         20,    Rule::UpToFrontier, Rule::UpToFrontier},
-    {"levelslect_Rescue",           "R_NewLevels",         "R_RedCircle",         kAll,  Rule::WholeList,    Rule::WholeList},
-    {"levelslect_Modern",           "M_NewLevels",         "M_RedCircle",         kAll,  Rule::WholeList,    Rule::UpToFrontier},
-    {"levelslect_towChain",         "TC_NewLevels",        "TC_RedCircle",        15,    Rule::WholeList,    Rule::WholeList},
-    {"levelselect_towchain_light",  "TC_Light_NewLevels",  "TC_Light_RedCircle",  15,    Rule::WholeList,    Rule::WholeList},
-    {"levelslect_stunt",            "AS_NewLevels",        "AS_RedCircle",        20,    Rule::UpToFrontier, Rule::UpToFrontier},
-    {"levelslect_AJ",               "AJ_NewLevels",        "AJ_RedCircle",        15,    Rule::WholeList,    Rule::WholeList},
+    // class                        mode                   rings  before first frame  every frame
+    {"levelslect",                  mode::Classic,         20,    Rule::UpToFrontier, Rule::UpToFrontier},
+    {"levelslect_trainny",          mode::Training,        20,    Rule::UpToFrontier, Rule::UpToFrontier},
+    {"levelslect_Rescue",           mode::Rescue,          kAll,  Rule::WholeList,    Rule::WholeList},
+    {"levelslect_Modern",           mode::Modern,          kAll,  Rule::WholeList,    Rule::UpToFrontier},
+    {"levelslect_towChain",         mode::TowChain,        15,    Rule::WholeList,    Rule::WholeList},
+    {"levelselect_towchain_light",  mode::TowChainNight,   15,    Rule::WholeList,    Rule::WholeList},
+    {"levelslect_stunt",            mode::AirPlaneStunt,   20,    Rule::UpToFrontier, Rule::UpToFrontier},
+    {"levelslect_AJ",               mode::AirPortJam,      15,    Rule::WholeList,    Rule::WholeList},
 };
 
 // A page class without a row drives nothing rather than reading keys of another mode.
-const LevelPageRow kNoPage{"", "", "", 0, Rule::UpToFrontier, Rule::UpToFrontier};
+const LevelPageRow kNoPage{"", 0, 0, Rule::UpToFrontier, Rule::UpToFrontier};
 
 const LevelPageRow* pageRow(const char* className) {
   for (const auto& row : kPages)
@@ -53,8 +54,9 @@ void LevelPageBase::update() {
 }
 
 void LevelPageBase::applyRings() {
-  if (!*row_->currentKey) return;
-  const int lit = aero::Prefs::global().getInt(row_->currentKey) - 1;
+  const char* currentKey = currentLevelKey(row_->mode);
+  if (!*currentKey) return;
+  const int lit = aero::Prefs::global().getInt(currentKey) - 1;
   const std::size_t slots =
       row_->ringSlots == LevelPageRow::kAllRings ? Rings.size() : static_cast<std::size_t>(row_->ringSlots);
   const std::size_t count = std::min(slots, Rings.size());
@@ -75,8 +77,9 @@ void LevelPageBase::applyRings() {
 }
 
 void LevelPageBase::applyButtons(LevelButtonRule rule) {
-  if (!*row_->frontierKey) return;
-  const int frontier = aero::Prefs::global().getInt(row_->frontierKey);
+  const char* key = frontierKey(row_->mode);
+  if (!*key) return;
+  const int frontier = aero::Prefs::global().getInt(key);
   for (std::size_t i = 0; i < lvlss.size(); ++i) {
     const bool open = frontier >= 0 && i <= static_cast<std::size_t>(frontier);
     if (!open && rule == LevelButtonRule::UpToFrontier) break;

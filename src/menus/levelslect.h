@@ -17,8 +17,7 @@ struct LevelPageRow {
   static constexpr int kAllRings = -1;
 
   const char* className;
-  const char* currentKey;   // 1-based level loaded next
-  const char* frontierKey;  // 0-based index of the furthest open level
+  int mode;       // whose current-level and frontier keys the page reads
   int ringSlots;            // rings the page drives, or kAllRings
   LevelButtonRule atStart;
   LevelButtonRule everyFrame;

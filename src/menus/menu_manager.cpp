@@ -131,11 +131,6 @@ const LevelPage* levelPage(int m) {
 // The flight modes whose completed levels come back to their level page.
 constexpr std::array<int, 4> kFlightModes = {mode::Classic, mode::Training, mode::Rescue, mode::Modern};
 
-// Current-level keys raised to 1 every frame, in this order.
-constexpr std::array<const char*, 8> kCurrentLevelFloor = {
-    keys::NewLevels,    keys::T_NewLevels, keys::R_NewLevels, keys::TC_NewLevels, keys::TC_Light_NewLevels,
-    keys::AS_NewLevels, keys::M_NewLevels, keys::AJ_NewLevels};
-
 // Hangar aircraft 1 to 6. Aircraft 1 has no badges and is never sold.
 struct HangarAircraft {
   ObjectField model, card, highlight;
@@ -242,8 +237,9 @@ void MenuManager::update() {
   refreshBadges();
 
   // 4.
-  for (const char* key : kCurrentLevelFloor)
-    if (prefs().getInt(key) < 1) prefs().setInt(key, 1);
+  // Every mode's current-level key is at least 1.
+  for (const ModeInfo& m : levels::Manifest::get().modes())
+    if (prefs().getInt(m.currentLevelKey) < 1) prefs().setInt(m.currentLevelKey, 1);
 }
 
 void MenuManager::onDisable() {

@@ -6,18 +6,19 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
+#include "state/modes.h"
 
 namespace {
 
 const ObjectivePanelsRow kPanels[] = {
-    // class                  current key       panel slots
-    {"objectives",            "NewLevels",      20},
-    {"objectives_trainny",    "T_NewLevels",    20},
-    {"objectives_Rescue",     "R_NewLevels",    10},
-    {"objectives_towchain",   "TC_NewLevels",   20},
+    // class                  mode             panel slots
+    {"objectives",            mode::Classic,   20},
+    {"objectives_trainny",    mode::Training,  20},
+    {"objectives_Rescue",     mode::Rescue,    10},
+    {"objectives_towchain",   mode::TowChain,  20},
 };
 
-const ObjectivePanelsRow kNoPanels{"", "", 0};
+const ObjectivePanelsRow kNoPanels{"", 0, 0};
 
 const ObjectivePanelsRow* panelsRow(const char* className) {
   for (const auto& row : kPanels)
@@ -31,8 +32,9 @@ const ObjectivePanelsRow* panelsRow(const char* className) {
 ObjectivePanelsBase::ObjectivePanelsBase(const char* className) : row_(panelsRow(className)) {}
 
 void ObjectivePanelsBase::ShowObjective() {
-  if (!*row_->currentKey) return;
-  const int shown = aero::Prefs::global().getInt(row_->currentKey) - 1;
+  const char* key = currentLevelKey(row_->mode);
+  if (!*key) return;
+  const int shown = aero::Prefs::global().getInt(key) - 1;
   const std::size_t count = std::min(static_cast<std::size_t>(row_->panelSlots), Objctive.size());
   for (std::size_t i = 0; i < count; ++i) {
     aero::Object* panel = Objctive[i].get();

@@ -8,7 +8,7 @@
 
 struct ObjectivePanelsRow {
   const char* className;
-  const char* currentKey;  // 1-based level loaded next
+  int mode;  // whose current-level key picks the panel
   int panelSlots;
 };
 

@@ -6,22 +6,23 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
+#include "state/modes.h"
 
 namespace {
 
 const UnlockMarkerRow kMarkers[] = {
-    // class                      frontier key           marker slots
-    {"unlocking",                 "RedCircle",           20},
-    {"unlocking_trainny",         "T_RedCircle",         20},
-    {"unlocking_Rescue",          "R_RedCircle",         10},
-    {"unlocking_Modern",          "M_RedCircle",         10},
-    {"unlocking_TowChain",        "TC_RedCircle",        15},
-    {"unlocking_TowChainLight",   "TC_Light_RedCircle",  15},
-    {"unlocking_StuntMode",       "AS_RedCircle",        20},
-    {"unlocking_AJ",              "AJ_RedCircle",        15},
+    // class                      mode                  marker slots
+    {"unlocking",                 mode::Classic,        20},
+    {"unlocking_trainny",         mode::Training,       20},
+    {"unlocking_Rescue",          mode::Rescue,         10},
+    {"unlocking_Modern",          mode::Modern,         10},
+    {"unlocking_TowChain",        mode::TowChain,       15},
+    {"unlocking_TowChainLight",   mode::TowChainNight,  15},
+    {"unlocking_StuntMode",       mode::AirPlaneStunt,  20},
+    {"unlocking_AJ",              mode::AirPortJam,     15},
 };
 
-const UnlockMarkerRow kNoMarker{"", "", 0};
+const UnlockMarkerRow kNoMarker{"", 0, 0};
 
 const UnlockMarkerRow* markerRow(const char* className) {
   for (const auto& row : kMarkers)
@@ -35,8 +36,9 @@ const UnlockMarkerRow* markerRow(const char* className) {
 UnlockMarkerBase::UnlockMarkerBase(const char* className) : row_(markerRow(className)) {}
 
 void UnlockMarkerBase::start() {
-  if (!*row_->frontierKey) return;
-  const int frontier = aero::Prefs::global().getInt(row_->frontierKey);
+  const char* key = frontierKey(row_->mode);
+  if (!*key) return;
+  const int frontier = aero::Prefs::global().getInt(key);
   const std::size_t count = std::min(static_cast<std::size_t>(row_->markerSlots), RedBox.size());
   for (std::size_t i = 0; i < count; ++i) {
     aero::Object* marker = RedBox[i].get();

@@ -8,7 +8,7 @@
 
 struct UnlockMarkerRow {
   const char* className;
-  const char* frontierKey;  // 0-based index of the furthest open level
+  int mode;  // whose frontier key places the marker
   int markerSlots;
 };
 

@@ -19,6 +19,8 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/graphic.h"
 #include "state/keys.h"
+#include "state/manifest.h"
+#include "state/modes.h"
 #include "support/harness.h"
 
 namespace aero::test {
@@ -108,21 +110,40 @@ Reward rewardFor(int collected) {
   return table[std::min(collected, 5)];
 }
 
+// A built level of a flight mode, as the manifest describes it.
 struct LevelRow {
-  const char* scene;
+  std::string scene;
   int mode;
-  const char* levelKey;
+  std::string levelKey;
+  int number;
   int aircraft;  // the one the router lets fly it
   bool award;    // the classic award panel comes first
 };
 
 void PrintTo(const LevelRow& row, std::ostream* os) { *os << row.scene; }
 
+std::vector<LevelRow> manifestFlightLevels() {
+  std::vector<LevelRow> rows;
+  for (const levels::Mode& m : levels::Manifest::get().modes()) {
+    if (m.kind != "flight") continue;
+    for (const levels::Level& l : m.levels)
+      if (l.built)
+        rows.push_back({l.scene, m.number, m.currentLevelKey, l.number, std::max(l.aircraft, 0),
+                        m.number == mode::Classic});
+  }
+  return rows;
+}
+
 class EachLevel : public FlightLevels, public ::testing::WithParamInterface<LevelRow> {};
 
 TEST_P(EachLevel, TheBotFinishesItWithEveryCollectibleAndIsPaidForThem) {
   const LevelRow& row = GetParam();
-  freshStore(row.mode, row.levelKey);
+  // A fresh store as a player leaves it on reaching this level: the levels before it won, their
+  // awards shown.
+  freshStore(row.mode, row.levelKey.c_str());
+  Prefs::global().setInt(row.levelKey, row.number);
+  Prefs::global().setInt(findMode(row.mode)->frontierKey, row.number - 1);
+  Prefs::global().setInt(keys::Level, row.number);
   Flight f = fly(row.scene, row.aircraft);
 
   ASSERT_TRUE(f.completed) << row.scene << ": not completed after " << f.frames << " frames (failed: " << f.failed
@@ -141,27 +162,24 @@ TEST_P(EachLevel, TheBotFinishesItWithEveryCollectibleAndIsPaidForThem) {
   if (row.award) {
     EXPECT_TRUE(gm->D_License->activeInHierarchy()) << "the classic award panel";
     EXPECT_FALSE(gm->completeDialogue->activeInHierarchy());
-    EXPECT_EQ(p.getInt(keys::Level), 2);
-    EXPECT_EQ(p.getInt(row.levelKey), 1) << "progress waits for the completion dialog";
+    EXPECT_EQ(p.getInt(keys::Level), row.number + 1);
+    EXPECT_EQ(p.getInt(row.levelKey), row.number) << "progress waits for the completion dialog";
     gm->D_lic_Okbtn();  // the award's OK
   }
   step(2, kDt);  // the dialog's components start at the next frame
   EXPECT_TRUE(gm->completeDialogue->activeInHierarchy());
   EXPECT_EQ(gm->lifeCash->text, std::to_string(r.bonus));
   EXPECT_EQ(gm->cashEarned->text, std::to_string(r.cash));
-  // The dialog's own bookkeeping moved the mode on to its second level.
-  EXPECT_EQ(p.getInt(row.levelKey), 2);
+  // The dialog's own bookkeeping moved the mode on to the next level.
+  EXPECT_EQ(p.getInt(row.levelKey), row.number + 1);
+  EXPECT_EQ(p.getInt(findMode(row.mode)->frontierKey), row.number);
   // The aircraft stopped inside the landing zone.
   EXPECT_LT(HeliController::instance->currentSpeed(), 0.11f);
   EXPECT_FALSE(HeliController::islanded_Success);
 }
 
-INSTANTIATE_TEST_SUITE_P(ProjectLevels, EachLevel,
-                         ::testing::Values(LevelRow{"Levl5_Final", 2, keys::NewLevels, 1, true},
-                                           LevelRow{"Levl1_Final", 2, keys::NewLevels, 0, true},
-                                           LevelRow{"Levl10_Final", 2, keys::NewLevels, 2, true},
-                                           LevelRow{"Level1NewMode", 1, keys::T_NewLevels, 0, false}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+INSTANTIATE_TEST_SUITE_P(ProjectLevels, EachLevel, ::testing::ValuesIn(manifestFlightLevels()),
+                         [](const auto& info) { return info.param.scene; });
 
 class EachAircraft : public FlightLevels, public ::testing::WithParamInterface<int> {};
 

@@ -7,6 +7,7 @@
 #include "platform/ads/recording_ads.h"
 #include "platform/ui/graphic.h"
 #include "shell/loadings.h"
+#include "state/manifest.h"
 #include "shell/shell_fixture.h"
 
 namespace aero::test {
@@ -323,10 +324,13 @@ TEST_F(Router, RefusalPanelsGoWithTheRouterPanel) {
   EXPECT_EQ(loaded(), "Levl5_Final");
 }
 
-TEST_F(Router, EverySceneItCanLoadIsDeclaredForTheChecker) {
-  std::set<std::string> declared;
-  for (auto& [name, by] : declaredLoadedScenes())
-    if (by == "Loadings") declared.insert(name);
+// The scene check holds the build list to the manifest's scenes: those must be every scene the
+// router can load, and no other.
+TEST_F(Router, EverySceneItCanLoadIsAManifestScene) {
+  const levels::Manifest& manifest = levels::Manifest::get();
+  std::set<std::string> declared = {manifest.finishedModeScene()};
+  for (const levels::Mode& m : manifest.modes())
+    for (const std::string& name : m.scenes()) declared.insert(name);
   std::set<std::string> expected;
   for (const Case& c : routeCases())
     if (!c.expected.empty()) expected.insert(c.expected);

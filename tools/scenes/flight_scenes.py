@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 """Writes the flight templates (scenes/templates/flight.json, flight_loading.json) and the
-flight level scenes built on them: classic levels 1 to 3 and training level 1.
+scene of every built level of the flight modes in the level manifest (scenes/levels.json).
 
 Every level has the runway along +z through the origin, the landing zone on it, the airport
 buildings beside it, its own landscape and water, a collectible chain along its own course
 and a mission boundary around the airfield.
 
-Run from the repository root: python3 tools/scenes/flight_scenes.py
+Run through tools/scenes/generate.py, which writes every generated scene.
 """
 import math
 import os
 
 import flight_template as ft
+import manifest
 from ui import obj, write
 
 START = (0, 2, -370)          # on the runway, facing +z
@@ -19,54 +20,23 @@ LANDING_ZONE = (0, 3, 60)     # centre of the "landstay" volume
 LANDING_SIZE = (40, 6, 420)   # covers z -150 .. 270
 BOUNDARY = 900
 
-LEVELS = [
-    {
-        "scene": "Levl5_Final", "airport": -1, "mode": "classic", "number": 1, "title": "CLASSIC 1",
-        "objective": "Take off with the cargo plane and collect the stars over the bay.",
-        "complete": "Levelcomplete",
-        "water": [((420, 0, 100), (500, 900))],
-        "islands": [],
-        "stars": [(0, 12, -120), (30, 18, 120), (160, 22, 260), (320, 20, 200), (380, 18, 20),
-                  (300, 16, -190), (130, 14, -330)],
-        "fuel_rate": 30,
-        "sky": ("#6fa8dc", "#cfe2f3"),
-    },
-    {
-        "scene": "Levl1_Final", "airport": 1, "mode": "classic", "number": 2, "title": "CLASSIC 2",
-        "objective": "Fly the trainer round the harbour and land.",
-        "complete": "Levelcomplete",
-        "water": [((-380, 0, 150), (420, 700))],
-        "islands": [],
-        "stars": [(0, 12, -120), (-40, 16, 110), (-180, 18, 250), (-330, 16, 180), (-380, 14, -20),
-                  (-280, 13, -200)],
-        "fuel_rate": 30,
-        "sky": ("#5b8fc9", "#dbe8f5"),
-    },
-    {
-        "scene": "Levl10_Final", "airport": -1, "mode": "classic", "number": 3, "title": "CLASSIC 3",
-        "objective": "Deliver supplies to the island strip.",
-        "complete": "Levelcomplete",
-        # The airfield is an island: sea on every side beyond it.
-        "water": [((0, 0, 700), (1600, 600)), ((0, 0, -700), (1600, 600)),
-                  ((650, 0, 0), (500, 800)), ((-650, 0, 0), (500, 800))],
-        "islands": [],
-        "stars": [(0, 12, -120), (50, 18, 130), (200, 24, 300), (340, 22, 150), (300, 18, -80),
-                  (180, 16, -260), (40, 14, -380)],
-        "fuel_rate": 30,
-        "sky": ("#7fb6e6", "#e8f1fa"),
-    },
-    {
-        "scene": "Level1NewMode", "airport": -1, "mode": "training", "number": 1, "title": "TRAINING 1",
-        "objective": "Open the throttle, take off and land again on the runway.",
-        "complete": "Levelcomplete_trainny",
-        "water": [((-320, 0, 120), (260, 380))],  # a lake west of the field, off the course
-        "islands": [],
-        "stars": [(0, 12, -120), (40, 16, 150), (170, 18, 250), (260, 16, 60), (200, 14, -200)],
-        "fuel_rate": 25,
-        "demo": True,
-        "sky": ("#86b9e8", "#eef5fb"),
-    },
-]
+SIDES = {"east": 1, "west": -1}
+
+
+def flight_level(mode, number, entry):
+    """A manifest entry of a flight mode as the builders below read it."""
+    place, course, task = entry["place"], entry["course"], entry["task"]
+    return {
+        "scene": entry["scene"], "number": number, "title": "%s %d" % (mode["title"], number),
+        "objective": entry["objective"], "complete": mode["completion"],
+        "airport": SIDES[place["airport"]],
+        "water": [((w["centre"][0], 0, w["centre"][1]), tuple(w["size"])) for w in place.get("water", [])],
+        "sky": tuple(place["sky"]),
+        "terrain": entry.get("terrain", {}),
+        "stars": [tuple(s) for s in course["stars"]],
+        "fuel_rate": task["fuel_rate"],
+        "demo": entry.get("extras", {}).get("demo", False),
+    }
 
 
 def box(name, position, size, tag=None, trigger=False, rotation=None, components=None, children=None,
@@ -188,10 +158,15 @@ def level_scene(level):
     ]}
 
 
+def generate(levels, scenes_dir):
+    """Writes the flight templates and the scene of every built flight level into `scenes_dir`."""
+    os.makedirs(os.path.join(scenes_dir, "templates"), exist_ok=True)
+    write(os.path.join(scenes_dir, "templates", "flight.json"), ft.flight_template())
+    write(os.path.join(scenes_dir, "templates", "flight_loading.json"), ft.loading_template())
+    for mode, number, entry in levels.levels(kind="flight"):
+        lv = flight_level(mode, number, entry)
+        write(os.path.join(scenes_dir, lv["scene"] + ".json"), level_scene(lv))
+
+
 if __name__ == "__main__":
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scenes")
-    os.makedirs(os.path.join(root, "templates"), exist_ok=True)
-    write(os.path.join(root, "templates", "flight.json"), ft.flight_template())
-    write(os.path.join(root, "templates", "flight_loading.json"), ft.loading_template())
-    for lv in LEVELS:
-        write(os.path.join(root, lv["scene"] + ".json"), level_scene(lv))
+    generate(manifest.load(), os.path.join(manifest.ROOT, "scenes"))

@@ -2,10 +2,11 @@
 """Writes scenes/Boot.json and scenes/MainMenu.json: the boot bar and the main menu with
 its mode selection, hangar, level pages, router panels, settings and promotion panels.
 
-Run from the repository root: python3 tools/scenes/menu_scenes.py
+Run through tools/scenes/generate.py, which writes every generated scene.
 """
 import os
 
+import manifest
 from ui import (CENTER, FULL, anchor_at, bar, binding, button, image_c, label, obj, panel,
                 rect, text_c, write)
 
@@ -54,85 +55,36 @@ def boot_scene():
 
 # ---- main menu -----------------------------------------------------------------------------
 
-MODES = [
-    # (button name, label, method, page field, page object name, page class, marker class,
-    #  objectives class, levels, level method)
-    ("Training", "TRAINING", "Trainning_Mode", "LevelSel_Trainy", "levelslect_trainny",
-     "unlocking_trainny", "objectives_trainny", 10, "Trainnig_Lvls"),
-    ("Classic", "CLASSIC", "ClassicMode", "LevelSelectionPnl", "levelslect", "unlocking",
-     "objectives", 15, "Classic_Lvls"),
-    ("Rescue", "RESCUE", "Rescue_Mode", "LevelSel_Rescue", "levelslect_Rescue", "unlocking_Rescue",
-     "objectives_Rescue", 10, "Rescue_Lvls"),
-    ("Modern", "MODERN", "Modern_Mode", "LevelSel_Modern", "levelslect_Modern", "unlocking_Modern",
-     None, 8, "Modern_Lvls"),
-    ("TowChain", "TOW CHAIN", "TowChainMode", "LevelSel_TowChain", "levelslect_towChain",
-     "unlocking_TowChain", "objectives_towchain", 15, "TowChain_Lvls"),
-    ("TowChainNight", "TOW CHAIN NIGHT", "TowChainModeLightTrigger", "LevelSel_TowChainlight_trigger",
-     "levelselect_towchain_light", "unlocking_TowChainLight", None, 15, "TowChain_Light_Lvls"),
-    ("Stunt", "AIRPLANE STUNT", "AirPlaneStunt", "LevelSel_Stunt", "levelslect_stunt",
-     "unlocking_StuntMode", None, 10, "Stunt_Lvls"),
+# The landscape menu's mode buttons and level pages, by mode number: (button name, method, page
+# field and object, page class, marker class, objectives class, level method). The label, the
+# level count and the objective texts come from the level manifest.
+MENU_MODES = [
+    (1, "Training", "Trainning_Mode", "LevelSel_Trainy", "levelslect_trainny", "unlocking_trainny",
+     "objectives_trainny", "Trainnig_Lvls"),
+    (2, "Classic", "ClassicMode", "LevelSelectionPnl", "levelslect", "unlocking", "objectives", "Classic_Lvls"),
+    (3, "Rescue", "Rescue_Mode", "LevelSel_Rescue", "levelslect_Rescue", "unlocking_Rescue", "objectives_Rescue",
+     "Rescue_Lvls"),
+    (6, "Modern", "Modern_Mode", "LevelSel_Modern", "levelslect_Modern", "unlocking_Modern", None, "Modern_Lvls"),
+    (4, "TowChain", "TowChainMode", "LevelSel_TowChain", "levelslect_towChain", "unlocking_TowChain",
+     "objectives_towchain", "TowChain_Lvls"),
+    (8, "TowChainNight", "TowChainModeLightTrigger", "LevelSel_TowChainlight_trigger",
+     "levelselect_towchain_light", "unlocking_TowChainLight", None, "TowChain_Light_Lvls"),
+    (5, "Stunt", "AirPlaneStunt", "LevelSel_Stunt", "levelslect_stunt", "unlocking_StuntMode", None, "Stunt_Lvls"),
 ]
+PUZZLE_MODE = 9
 
-OBJECTIVES = {
-    "objectives_trainny": [
-        "Open the throttle, take off and land again on the runway.",
-        "Take off, fly through the first rings and land.",
-        "Follow the arrows around the airfield and land.",
-        "Climb over the hills, keep your speed and land.",
-        "Fly low along the coast through every ring.",
-        "Circle the tower twice and land before the fuel runs out.",
-        "Thread the gates in the valley and land.",
-        "Fly the night approach and land on the lit runway.",
-        "Fly the long route over the sea and land.",
-        "Fly the full course without missing a ring, then land.",
-    ],
-    "objectives": [
-        "Take off with the cargo plane and collect the stars over the bay.",
-        "Fly the trainer round the harbour and land.",
-        "Deliver supplies to the island strip.",
-        "Fly the mountain pass before the clock runs out.",
-        "Collect every star along the river and land.",
-        "Fly over the city and land at the airport.",
-        "Follow the coast road and land on the beach strip.",
-        "Fly through the storm front and land safely.",
-        "Cross the desert on one tank of fuel.",
-        "Collect the stars round the lighthouse.",
-        "Fly the canyon without touching the walls.",
-        "Escort the airliner to the capital.",
-        "Land on the short mountain runway.",
-        "Fly the night mail route.",
-        "Fly the grand tour and land home.",
-    ],
-    "objectives_Rescue": [
-        "Find the stranded boat and drop the supplies.",
-        "Fly to the cabin in the woods.",
-        "Drop the parachute over the island.",
-        "Reach the climbers before dark.",
-        "Fly the doctor to the village.",
-        "Find the lost hikers in the valley.",
-        "Bring help to the lighthouse.",
-        "Fly through the storm to the rig.",
-        "Reach the flooded farm.",
-        "Fly the last rescue over the mountains.",
-    ],
-    "objectives_towchain": [
-        "Tow the aircraft to its parking bay without hitting anything.",
-        "Tow the trainer past the fuel trucks.",
-        "Tow the jet round the terminal.",
-        "Park the cargo plane by the hangar.",
-        "Tow between the baggage carts.",
-        "Tow the airliner to gate two.",
-        "Tow round the control tower.",
-        "Tow along the narrow taxiway.",
-        "Park two aircraft in a row.",
-        "Tow past the buses at the apron.",
-        "Tow to the far hangar.",
-        "Tow through the cones.",
-        "Tow the jet in the rain.",
-        "Tow to the maintenance bay.",
-        "Tow the last aircraft home.",
-    ],
-}
+
+def menu_modes(levels):
+    """The rows of MENU_MODES as (button name, label, method, page, page class, marker class,
+    objectives class, count, level method, objective texts)."""
+    out = []
+    for number, name, method, page, page_class, marker, objectives, level_method in MENU_MODES:
+        m = levels.mode(number)
+        texts = [lv.get("objective", "") for lv in m["levels"]]
+        out.append((name, m["title"], method, page, page_class, marker, objectives, m["count"], level_method,
+                    texts))
+    return out
+
 
 PRICES = [None, 6000, 9000, 13000, 20000, 25000]
 SPECS = [  # speed, handling, fuel
@@ -165,7 +117,7 @@ def ring_clip():
 
 
 def level_page(page, page_class, marker_class, obj_class, count, method, mode_label, path_root,
-               cash_name=None, portrait=False):
+               cash_name=None, portrait=False, texts=()):
     cols = 5
     w, h = (120, 90) if not portrait else (120, 110)
     gap_x, gap_y = (150, 115) if not portrait else (130, 150)
@@ -199,7 +151,6 @@ def level_page(page, page_class, marker_class, obj_class, count, method, mode_la
               "Rings": rings},
              {"class": marker_class, "RedBox": markers}]
     if obj_class:
-        texts = OBJECTIVES[obj_class]
         for i in range(min(count, len(texts))):
             objectives.append(panel("Objective%d" % (i + 1), [
                 label("Heading", "LEVEL %d" % (i + 1), (0, 70), (380, 50), 30, "#f2b33d"),
@@ -303,9 +254,10 @@ def hangar_world():
     ], active=False)
 
 
-def main_menu_scene():
+def main_menu_scene(levels):
+    modes = menu_modes(levels)
     mode_buttons = []
-    for i, m in enumerate(MODES):
+    for i, m in enumerate(modes):
         r, c = divmod(i, 4)
         mode_buttons.append(button(m[0], m[1], ((c - 1.5) * 280, 90 - r * 140), (250, 110),
                                    [mm(m[2])], "#2f6fb5", 26))
@@ -314,9 +266,9 @@ def main_menu_scene():
 
     pages = []
     cash_names = iter(["cointextLvls", "cointextLvls2", "cointextLvls3", "cointextLvls4"])
-    for m in MODES:
+    for m in modes:
         pages.append(level_page(m[3], m[4], m[5], m[6], m[7], m[8], m[1] + " - SELECT LEVEL",
-                                "Canvas/" + m[3], next(cash_names, None)))
+                                "Canvas/" + m[3], next(cash_names, None), texts=m[9]))
 
     stars = []
     for n in range(1, 6):
@@ -342,9 +294,9 @@ def main_menu_scene():
         "cointext": "Canvas/HeliSelection/CashBox/Cash", "cointextMenu": "Canvas/MainMenuPnl/CashBox/Cash",
         "btnsound": "Menu",
     }
-    for m in MODES:
+    for m in modes:
         menu_fields[m[3]] = "Canvas/" + m[3]
-    for m, name in zip(MODES, ["cointextLvls", "cointextLvls2", "cointextLvls3", "cointextLvls4"]):
+    for m, name in zip(modes, ["cointextLvls", "cointextLvls2", "cointextLvls3", "cointextLvls4"]):
         menu_fields[name] = "Canvas/%s/%sBox/%s" % (m[3], name, name)
     for n in range(1, 7):
         menu_fields["Heli%d" % n] = "HeliEnvoirment/Display/Heli%d" % n
@@ -426,7 +378,7 @@ def main_menu_scene():
         ], active=False, color="#3a1414f0", anchors=CENTER, size=(580, 300), extra=[{"class": "ObjectSwitch"}]),
     ])
 
-    aj_page = level_page("LevelSel_AJ", "levelslect_AJ", "unlocking_AJ", None, 15, "AJ_Lvls",
+    aj_page = level_page("LevelSel_AJ", "levelslect_AJ", "unlocking_AJ", None, levels.mode(PUZZLE_MODE)["count"], "AJ_Lvls",
                          "AIRPORT JAM", "Canvas2D/LevelSel_AJ", portrait=True)
     portrait = canvas("Canvas2D", [
         panel("Background", [], color="#23406b"),
@@ -455,7 +407,11 @@ def main_menu_scene():
     ]}
 
 
+def generate(levels, scenes_dir):
+    """Writes the boot scene and the main menu into `scenes_dir`."""
+    write(os.path.join(scenes_dir, "Boot.json"), boot_scene())
+    write(os.path.join(scenes_dir, "MainMenu.json"), main_menu_scene(levels))
+
+
 if __name__ == "__main__":
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scenes")
-    write(os.path.join(root, "Boot.json"), boot_scene())
-    write(os.path.join(root, "MainMenu.json"), main_menu_scene())
+    generate(manifest.load(), os.path.join(manifest.ROOT, "scenes"))
