@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git python3
   libsdl2-dev libepoxy-dev libbullet-dev libbox2d-dev libopenal-dev
   nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,7 +1,15 @@
 // The project's flight levels, flown by the autopilot through the player's controls: each one
 // can be finished, with every hangar aircraft, and pays what its collectibles earn.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/checker.h"
 
 #include "app/autopilot.h"
 #include "app/desktop_controls.h"
@@ -14,6 +22,7 @@
 #include "platform/animation/player.h"
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
+#include "platform/device/process.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/mesh.h"
 #include "platform/scene/scene_manager.h"
@@ -61,15 +70,24 @@ class FlightLevels : public EngineTest {
   // bot fly until a result dialog or the award panel shows.
   template <class Tweak>
   Flight fly(const std::string& scene, int aircraft, Tweak tweak) {
-    Flight f;
     MenuManager::plane_number = aircraft;
     if (!SceneManager::get().loadNow(scene)) {
       ADD_FAILURE() << scene << " does not load";
-      return f;
+      return Flight();
     }
+    return flyActiveLevel(tweak);
+  }
+  Flight fly(const std::string& scene, int aircraft) {
+    return fly(scene, aircraft, [](Game_Manager&) {});
+  }
+
+  // Flies the level scene that is active now.
+  template <class Tweak>
+  Flight flyActiveLevel(Tweak tweak) {
+    Flight f;
     Game_Manager* gm = Game_Manager::instance.get();
     if (!gm) {
-      ADD_FAILURE() << scene << " has no Game_Manager";
+      ADD_FAILURE() << SceneManager::get().activeName() << " has no Game_Manager";
       return f;
     }
     tweak(*gm);
@@ -89,9 +107,6 @@ class FlightLevels : public EngineTest {
       f.chain = static_cast<int>(chain->checkpoints.size());
     if (HeliController* heli = HeliController::instance.get()) f.end = heli->transform()->position();
     return f;
-  }
-  Flight fly(const std::string& scene, int aircraft) {
-    return fly(scene, aircraft, [](Game_Manager&) {});
   }
 
   static std::string errors() {
@@ -255,6 +270,70 @@ TEST_F(FlightLevels, TheSameRunEndsTheSameWay) {
   EXPECT_EQ(first.end.x, second.end.x);
   EXPECT_EQ(first.end.y, second.end.y);
   EXPECT_EQ(first.end.z, second.end.z);
+}
+
+// A designer's new level: one entry in the manifest, nothing else. The generators build its
+// scene, the scene check takes it as built, the level page's button and the router reach it,
+// the bot flies it and the completion dialog counts it as the mode's last level.
+TEST_F(FlightLevels, ATrainingLevelWrittenOnlyAsDataIsBuiltRoutedAndFlown) {
+  namespace fs = std::filesystem;
+  const fs::path source = dataDir();
+  const fs::path data = fs::temp_directory_path() / ("aero-data-level-" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  fs::create_directories(data / "scenes" / "templates");
+  fs::create_directory_symlink(source / "assets", data / "assets");
+  fs::create_directory_symlink(source / "config", data / "config");
+  fs::copy_file(source / "scenes" / "tags.json", data / "scenes" / "tags.json");
+
+  nlohmann::json manifest;
+  std::ifstream(source / "scenes" / "levels.json") >> manifest;
+  for (auto& m : manifest["modes"]) {
+    if (m["number"] != mode::Training) continue;
+    m["count"] = 11;
+    m["levels"].push_back(nlohmann::json::parse(R"({
+      "scene": "Level11NewMode",
+      "objective": "Fly the loop round the western hills and land.",
+      "place": {"setting": "lake", "airport": "east", "sky": ["#7aa7d8", "#f0e6d2"],
+                "water": [{"centre": [350, 350], "size": [200, 200]}]},
+      "course": {"stars": [[0, 12, -120], [-40, 16, 140], [-160, 20, 260], [-280, 18, 120], [-240, 14, -160]]},
+      "task": {"fuel_rate": 25}
+    })"));
+  }
+  std::ofstream(data / "scenes" / "levels.json") << manifest.dump(1);
+  const auto run = device::runAndWait({"python3", (source / "tools" / "scenes" / "generate.py").string(), "--manifest",
+                                       (data / "scenes" / "levels.json").string(), "--out", (data / "scenes").string()});
+  ASSERT_EQ(run.exitStatus, 0);
+  ASSERT_TRUE(fs::exists(data / "scenes" / "Level11NewMode.json"));
+
+  setDataDir(data);
+  const app::SceneCheck check = app::checkScenes(data);
+  for (const auto& fault : check.faults) ADD_FAILURE() << fault;
+  EXPECT_FALSE(check.notBuilt.count("Level11NewMode"));
+  ASSERT_EQ(levelCount(mode::Training), 11);
+
+  // The player picks level 11 on the training page and presses play.
+  clearLoggedErrors();
+  freshStore(mode::Training, keys::T_NewLevels);
+  Prefs::global().setInt(keys::T_RedCircle, 10);
+  ASSERT_TRUE(SceneManager::get().loadNow("MainMenu"));
+  step(1, kDt);
+  MenuManager* menu = Engine::get().findComponent<MenuManager>();
+  ASSERT_NE(menu, nullptr);
+  menu->Trainnig_Lvls(11);
+  menu->PlayLvlBtn();
+  for (int i = 0; i < 2000 && SceneManager::get().activeName() == "MainMenu"; ++i) step(1, kDt);
+  ASSERT_EQ(SceneManager::get().activeName(), "Level11NewMode") << errors();
+
+  const Flight f = flyActiveLevel([](Game_Manager&) {});
+  ASSERT_TRUE(f.completed) << "failed: " << f.failed << errors();
+  EXPECT_EQ(f.collected, 5);
+  step(2, kDt);
+  EXPECT_EQ(Prefs::global().getInt(keys::T_NewLevels), 12) << "the mode is finished";
+  EXPECT_EQ(Prefs::global().getInt(keys::T_RedCircle), 11);
+  EXPECT_TRUE(loggedErrors().empty()) << errors();
+
+  setDataDir(source);
+  fs::remove_all(data);
 }
 
 }  // namespace
