@@ -69,6 +69,7 @@ Level readLevel(const Json& j, int number, bool ownScene, const std::string& whe
   Level l;
   l.number = number;
   if (ownScene) l.scene = text(j, "scene", where);
+  if (j.contains("root")) l.root = text(j, "root", where);
   if (j.contains("aircraft")) {
     l.aircraft = whole(j, "aircraft", where);
     if (l.aircraft < 0 || l.aircraft > 5) throw Fault(where + ".aircraft: an aircraft index is 0 to 5");

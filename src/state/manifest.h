@@ -20,6 +20,7 @@ enum class Route {
 struct Level {
   int number = 0;      // 1-based
   std::string scene;   // per-level modes: the level's scene
+  std::string root;    // one-scene modes: the level's root object in the mode's scene, once built
   int aircraft = -1;   // the MenuManager::plane_number that may fly it; -1 any
   std::string objective;
   bool built = false;  // the entry carries its own description (a "place")

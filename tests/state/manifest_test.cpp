@@ -76,10 +76,12 @@ TEST_F(ManifestFile, ASoundFileGivesModesLevelsBuildListAndPlannedScenes) {
 
 TEST_F(ManifestFile, AOneSceneModeIsBuiltWhenEveryLevelIsDescribed) {
   json doc = sound();
-  doc["modes"][1]["levels"] = json::array({{{"place", json::object()}}, {{"place", json::object()}}});
+  doc["modes"][1]["levels"] = json::array({{{"root", "Level1"}, {"place", json::object()}},
+                                           {{"root", "Level2"}, {"place", json::object()}}});
   write(doc);
   std::string error;
   EXPECT_EQ(read(error).scenesNotBuilt().count("Tow"), 0u) << error;
+  EXPECT_EQ(read(error).mode(4)->level(2)->root, "Level2");
 
   doc["modes"][1]["levels"][1].erase("place");
   write(doc);
