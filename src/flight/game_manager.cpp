@@ -148,7 +148,8 @@ void Game_Manager::start() {
 
   // Rescue and modern levels fly at once; the others wait for the objective panel's OK.
   const int m = prefs().getInt(keys::ModeSelect);
-  aero::Time::setTimeScale(m == mode::Rescue || m == mode::Modern ? 1.0f : 0.0f);
+  heldByObjective = m != mode::Rescue && m != mode::Modern;
+  aero::Time::setTimeScale(heldByObjective ? 0.0f : 1.0f);
 
   isPause = isFailed = isComplete = isLevel_Continue = end_fuel_once = false;
   isFailedOnce = isCompleteOnce = alert_fuel_once = true;
@@ -324,6 +325,9 @@ void Game_Manager::Bonus_fuel() { sound(&PlaySound::PlayButtonSound); }
 
 void Game_Manager::update() {
   setText(TotalCoins, std::to_string(prefs().getInt(keys::p_Cash)), "TotalCoins");
+  // A restart comes through the loading overlay, which sets full speed once the load is done,
+  // after this level's start: the panel holds the level as it holds a first start.
+  if (heldByObjective && isShown(Objective_pnl)) aero::Time::setTimeScale(0);
 
   if (aero::Input::get().backKeyDown() && !isComplete && !isFailed && !isShown(Alert) &&
       !isShown(fuel_Counter_bg)) {
@@ -371,13 +375,18 @@ void Game_Manager::time_scale1() { aero::Time::setTimeScale(1); }
 // ---- pause and the objective panel ----------------------------------------------------------------
 
 void Game_Manager::obj_okbtn() {
+  heldByObjective = false;
   aero::Time::setTimeScale(1);
   show(Objective_pnl, false, "Objective_pnl");
 }
 
 void Game_Manager::onPauseClick() {
   isPause = !isPause;
-  if (!isPause) return;
+  // A second tap inside the 0.2 s must not let the pending freeze stop an unpaused game.
+  if (!isPause) {
+    cancelInvoke("time_scale");
+    return;
+  }
   sound(&PlaySound::PlayButtonSound);
   sound(&PlaySound::flySound_Pause);
   pauseGame();

@@ -156,6 +156,7 @@ class Game_Manager : public aero::Behaviour {
   aero::Ref<aero::Animation> play_anim;
   bool isSquare_Sound = true;
   bool alert_fuel_once = true;
+  bool heldByObjective = false;  // the level waits at time scale 0 until the objective's OK
   int fuel_index = 11;
   bool isConsumeFuel = false;
   int level_played = 0;

@@ -108,6 +108,19 @@ TEST_F(Pause, ThePauseButtonWhilePausedOnlyClearsTheFlag) {
   EXPECT_EQ(oneShots("buttonClickSound"), clicks);
 }
 
+// Two taps inside the fifth of a second: the second clears the flag before the freeze is due,
+// and the freeze must not come after it (the level froze for good).
+TEST_F(Pause, ASecondTapBeforeTheFreezeIsDueKeepsTheGameRunning) {
+  fly();
+  gm()->onPauseClick();
+  run(0.1);
+  gm()->onPauseClick();
+  EXPECT_FALSE(Game_Manager::isPause);
+  run(0.5);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+  EXPECT_FALSE(Game_Manager::isPause);
+}
+
 TEST_F(Pause, TheBackKeyIsIgnoredAfterTheResultAndUnderTheCashAlertOrCountdown) {
   struct Row {
     const char* name;

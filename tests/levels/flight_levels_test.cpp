@@ -27,6 +27,7 @@
 #include "platform/render/mesh.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/graphic.h"
+#include "shell/splash_manager.h"
 #include "state/keys.h"
 #include "state/manifest.h"
 #include "state/modes.h"
@@ -270,6 +271,37 @@ TEST_F(FlightLevels, TheSameRunEndsTheSameWay) {
   EXPECT_EQ(first.end.x, second.end.x);
   EXPECT_EQ(first.end.y, second.end.y);
   EXPECT_EQ(first.end.z, second.end.z);
+}
+
+// The restart goes through the loading overlay, which sets full speed when its load is done;
+// the restarted level must still wait behind its objective panel as a first start does.
+TEST_F(FlightLevels, ARestartedLevelWaitsBehindItsObjectivePanel) {
+  freshStore(mode::Classic, keys::NewLevels);
+  MenuManager::plane_number = 1;
+  ASSERT_TRUE(SceneManager::get().loadNow("Levl5_Final"));
+  step(1, kDt);
+  Game_Manager* first = Game_Manager::instance.get();
+  ASSERT_NE(first, nullptr);
+  first->obj_okbtn();
+  step(50, kDt);
+  ASSERT_FLOAT_EQ(Time::timeScale(), 1);
+
+  first->onRestartClick();
+  int frames = 0;
+  for (; frames < 500; ++frames) {
+    step(1, kDt);
+    if (Game_Manager::instance.get() != first && !Engine::get().findComponent<SplashManager>()) break;
+  }
+  ASSERT_LT(frames, 500) << "the level did not come back" << errors();
+  Game_Manager* again = Game_Manager::instance.get();
+  ASSERT_NE(again, nullptr);
+  step(100, kDt);
+  EXPECT_TRUE(again->Objective_pnl->activeSelf());
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0) << "the restarted level runs behind its objective panel";
+  again->obj_okbtn();
+  step(1, kDt);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+  EXPECT_TRUE(loggedErrors().empty()) << errors();
 }
 
 // A designer's new level: one entry in the manifest, nothing else. The generators build its
