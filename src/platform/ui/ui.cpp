@@ -256,4 +256,6 @@ UiPass& uiPass() {
 
 }  // namespace
 
+EngineService& touchRouting() { return uiPass(); }
+
 }  // namespace aero::ui
