@@ -38,15 +38,15 @@ class Scene {
 // slot in the order they joined. Each line says why the slot comes where it does.
 enum class ServiceSlot {
   Input,            // samples the frame's events before anything reads them
-  Ui,               // routes the touches once time is this frame's, so handlers read this frame's clock
-  DesktopControls,  // keys and gamepad press the controls the touches reach; after the UI, a held key has the last word
+  Ui,               // routes the touches, with this frame's clock, to the handlers
+  DesktopControls,  // keys press the controls touches reach; after the UI, a held key has the last word
   Physics,          // the 3D world steps and reports its contacts first
-  Physics2D,        // then the 2D world, so a step's contact callbacks come in one order every run
+  Physics2D,        // then the 2D world: a step's contact callbacks come in one order every run
   Animation,        // this frame's poses, before anything that follows objects
-  Audio,            // voices advance after the poses: a sound a clip event starts plays from this frame
+  Audio,            // voices advance and placed sounds take their sources' poses of this frame
   Render,           // draws once everything has moved
   Ads,              // the ad clock moves on after the frame is drawn
-  Bots,             // the autopilot reads the frame's outcome (the ad's too) and queues the next frame's input
+  Bots,             // the autopilot reads the frame's outcome (the ad's too), queues the next input
   Settings,         // the settings store writes last, after any service could change an entry
   Device,           // takes part in reset only; any place would do
   Probes,           // measurements see every other service's work in each phase (benchmarks, tests)
