@@ -161,7 +161,7 @@ class Flight {
     if (!sm.loadNow(kScene)) return "the level does not load";
     if (withProbes) {
       engine.createObject("LastProbe")->addComponent<FlightFrameLastProbe>();
-      engine.addService(&probeService);
+      engine.addService(&probeService, aero::ServiceSlot::Probes);
     } else {
       engine.removeService(&probeService);
     }

@@ -125,7 +125,7 @@ Autopilot& Autopilot::get() {
 
 void Autopilot::enable(bool on) {
   if (on && !joined_) {
-    Engine::get().addService(this);
+    Engine::get().addService(this, ServiceSlot::Bots);
     joined_ = true;
   }
   if (!on) release();

@@ -114,7 +114,7 @@ class DesktopControls : public EngineService {
 
 void enableDesktopControls() {
   static DesktopControls controls;
-  Engine::get().addService(&controls);
+  Engine::get().addService(&controls, ServiceSlot::DesktopControls);
 }
 
 }  // namespace aero::app

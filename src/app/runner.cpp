@@ -112,7 +112,7 @@ int run(int argc, char** argv) {
   ads::configure(opt.ads);
   Prefs::global().open(opt.prefs.empty() ? defaultPrefsFile() : opt.prefs);
   static PrefsFrames prefsFrames;  // outlives every run: services are not owned by the engine
-  Engine::get().addService(&prefsFrames);
+  Engine::get().addService(&prefsFrames, ServiceSlot::Settings);
 
   SceneManager& sm = SceneManager::get();
   if (!sm.loadProject(dataDir())) {

@@ -53,7 +53,7 @@ class FlightLevels : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    Engine::get().addService(&anim::Service::get());
+    anim::Service::get().join();
     ASSERT_TRUE(SceneManager::get().loadProject(dataDir()));
     app::enableDesktopControls();
   }

@@ -11,7 +11,7 @@ namespace aero::test {
 
 void RealScenesTest::SetUp() {
   EngineTest::SetUp();
-  if (joinAnimationServiceFirst_) Engine::get().addService(&anim::Service::get());
+  if (joinAnimationServiceFirst_) anim::Service::get().join();
   ASSERT_TRUE(SceneManager::get().loadProject(dataDir())) << errorsText();
 }
 

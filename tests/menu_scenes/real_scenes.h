@@ -39,10 +39,9 @@ class RealScenesTest : public EngineTest {
   // The errors logged since the test started, joined for a failure message.
   static std::string errorsText();
 
-  // The engine's frame loop walks its service list while it calls a service's hook, so a
-  // service that joins from inside a hook (the animation service, when a tap shows the run's
-  // first Animator) breaks that walk. Unless a test turns this off to show the fault, the
-  // animation service joins before the first frame.
+  // A service may join from inside another's hook while the loop walks its services (the
+  // animation service, when a tap shows the run's first Animator). Unless a test turns this
+  // off to take that path, the animation service joins before the first frame.
   bool joinAnimationServiceFirst_ = true;
 };
 

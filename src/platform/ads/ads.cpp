@@ -38,7 +38,7 @@ void ensureService() {
   static bool added = false;
   if (!added) {
     added = true;
-    Engine::get().addService(&service);
+    Engine::get().addService(&service, ServiceSlot::Ads);
   }
 }
 

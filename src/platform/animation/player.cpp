@@ -275,8 +275,10 @@ Service& Service::get() {
   return service;
 }
 
+void Service::join() { Engine::get().addService(this, ServiceSlot::Animation); }
+
 void Service::add(Behaviour& who, StepFn step) {
-  Engine::get().addService(this);
+  join();
   for (auto& e : entries_)
     if (e.who.get() == &who) return;
   entries_.push_back(Entry{Ref<Behaviour>(&who), step});

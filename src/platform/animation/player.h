@@ -76,6 +76,9 @@ class Service : public EngineService {
  public:
   using StepFn = void (*)(Behaviour&, float);
   static Service& get();
+  // Joins the frame loop; the first animated behaviour to play does it, or a caller that
+  // wants it there before the first frame.
+  void join();
   void add(Behaviour& who, StepFn step);
   void remove(const Behaviour& who);
 

@@ -77,7 +77,7 @@ AudioSystem& AudioSystem::get() {
 AudioSystem* AudioSystem::ifAlive() { return g_instance; }
 
 AudioSystem::AudioSystem() {
-  Engine::get().addService(this);
+  Engine::get().addService(this, ServiceSlot::Audio);
   g_instance = this;
 }
 

@@ -60,11 +60,20 @@ Engine::Engine()
   persistent_->live_ = true;
 }
 
-// Services may join the loop from inside a hook (a tap that shows the run's first animated
-// panel starts the animation service), so the list is walked by index.
+// Services may join or leave from inside a hook (a tap that shows the run's first animated
+// panel starts the animation service): while a walk is on, the list keeps its length, joiners
+// wait in joining_ and leavers are nulled, and the outermost walk settles the list as it ends.
 template <class F>
 void Engine::forEachService(F&& call) {
-  for (std::size_t i = 0; i < services_.size(); ++i) call(*services_[i]);
+  struct Walk {
+    Engine& e;
+    explicit Walk(Engine& engine) : e(engine) { ++e.serviceWalks_; }
+    ~Walk() {
+      if (--e.serviceWalks_ == 0) e.settleServices();
+    }
+  } walk(*this);
+  for (std::size_t i = 0; i < services_.size(); ++i)
+    if (EngineService* s = services_[i].service) call(*s);
 }
 
 // The frame, in order. Every timing rule the components rely on is in this one function.
@@ -88,7 +97,7 @@ void Engine::frame(double realDelta) {
   // 3. Pending first-frame calls.
   flushStarts();
 
-  // 4. Physics steps.
+  // 4. Physics steps: every world steps before any contact of that step is dispatched.
   time_.fixedAccumulator += time_.deltaTime;
   const float frameDelta = time_.deltaTime;
   while (time_.fixedAccumulator >= kFixedStep - 1e-7) {
@@ -132,10 +141,34 @@ void Engine::frame(double realDelta) {
   // 10. Rendering.
   forEachService([&](EngineService& s) { s.render(); });
 
-  // 11. End of frame: deferred destroys, then the pending scene load and background loads.
+  // 11. End of frame.
+  runDeferredDestroys();
+  loadPendingScene();
+  advanceBackgroundLoads();
+  endServiceFrames();
+}
+
+// ---- end of frame ---------------------------------------------------------------------------
+
+// What the frame destroyed goes before any scene changes: its disable and destroy callbacks
+// still see the scene they ran in.
+void Engine::runDeferredDestroys() { flushDestroys(); }
+
+// The last load request of the frame. What the new scene's creation callbacks destroyed goes
+// at once, before the background loads or the services see it.
+void Engine::loadPendingScene() {
+  if (pendingLoadHook) pendingLoadHook();
   flushDestroys();
-  if (endOfFrameHook) endOfFrameHook();
+}
+
+// A background load built in an earlier frame becomes active here, after the pending load.
+void Engine::advanceBackgroundLoads() {
+  if (backgroundLoadsHook) backgroundLoadsHook();
   flushDestroys();
+}
+
+// Services close the frame once its objects and scene are final.
+void Engine::endServiceFrames() {
   if (behavioursDirty_) compactBehaviours();
   forEachService([&](EngineService& s) { s.endFrame(); });
 }
@@ -644,12 +677,41 @@ void Engine::switchScene(std::unique_ptr<Scene> next) {
   forEachService([&](EngineService& s) { s.sceneLoaded(*active_); });
 }
 
-void Engine::addService(EngineService* service) {
-  if (std::find(services_.begin(), services_.end(), service) == services_.end())
-    services_.push_back(service);
+void Engine::addService(EngineService* service, ServiceSlot slot) {
+  auto same = [service](const JoinedService& j) { return j.service == service; };
+  if (std::ranges::any_of(services_, same) || std::ranges::any_of(joining_, same)) return;
+  if (serviceWalks_ > 0)
+    joining_.push_back({service, slot});
+  else
+    insertService(service, slot);
 }
 
-void Engine::removeService(EngineService* service) { std::erase(services_, service); }
+// After every service of a lower or the same slot: equal slots keep their join order.
+void Engine::insertService(EngineService* service, ServiceSlot slot) {
+  auto at = std::ranges::upper_bound(services_, slot, std::less<>{}, &JoinedService::slot);
+  services_.insert(at, {service, slot});
+}
+
+void Engine::settleServices() {
+  std::erase_if(services_, [](const JoinedService& j) { return !j.service; });
+  auto joined = std::move(joining_);
+  joining_.clear();
+  for (const JoinedService& j : joined) insertService(j.service, j.slot);
+}
+
+void Engine::removeService(EngineService* service) {
+  std::erase_if(joining_, [service](const JoinedService& j) { return j.service == service; });
+  for (JoinedService& j : services_)
+    if (j.service == service) j.service = nullptr;
+  if (serviceWalks_ == 0) settleServices();
+}
+
+std::vector<EngineService*> Engine::services() const {
+  std::vector<EngineService*> out;
+  for (const JoinedService& j : services_)
+    if (j.service) out.push_back(j.service);
+  return out;
+}
 
 void Engine::reset() {
   pendingObjectDestroys_.clear();

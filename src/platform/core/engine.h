@@ -34,6 +34,24 @@ class Scene {
   std::vector<std::unique_ptr<Object>> roots_;
 };
 
+// A service's place within each phase it takes part in: services run in slot order, two in one
+// slot in the order they joined. Each line says why the slot comes where it does.
+enum class ServiceSlot {
+  Input,            // samples the frame's events before anything reads them
+  Ui,               // routes the touches, with this frame's clock, to the handlers
+  DesktopControls,  // keys press the controls touches reach; after the UI, a held key has the last word
+  Physics,          // the 3D world steps and reports its contacts first
+  Physics2D,        // then the 2D world: a step's contact callbacks come in one order every run
+  Animation,        // this frame's poses, before anything that follows objects
+  Audio,            // voices advance and placed sounds take their sources' poses of this frame
+  Render,           // draws once everything has moved
+  Ads,              // the ad clock moves on after the frame is drawn
+  Bots,             // the autopilot reads the frame's outcome (the ad's too), queues the next input
+  Settings,         // the settings store writes last, after any service could change an entry
+  Device,           // takes part in reset only; any place would do
+  Probes,           // measurements see every other service's work in each phase (benchmarks, tests)
+};
+
 // A subsystem the frame loop calls at its fixed points (physics worlds, animation, input,
 // rendering). Services are not owned by the engine.
 class EngineService {
@@ -111,8 +129,15 @@ class Engine {
   }
   Component* findComponent(const ClassInfo& cls, bool includeInactive = false) const;
 
-  void addService(EngineService* service);
+  // Joins the frame loop at `slot` (a service already joined keeps its slot). A service that
+  // joins while services are being called (from inside a hook) is first called in the next
+  // phase: joining during the UI's routing, it animates in phase 8 of that frame. Otherwise it
+  // is in place at once.
+  void addService(EngineService* service, ServiceSlot slot);
+  // Leaves at once: not called again, not even later in the phase being walked.
   void removeService(EngineService* service);
+  // The joined services in the order they are called.
+  std::vector<EngineService*> services() const;
 
   // Tests: unload everything, time back to zero, statics back to their starting values.
   void reset();
@@ -120,8 +145,10 @@ class Engine {
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
-  // Hooks the scene manager installs: end-of-frame work (pending loads).
-  std::function<void()> endOfFrameHook;
+  // Hooks the scene manager installs, called at the end of the frame: the pending load, then
+  // the background loads.
+  std::function<void()> pendingLoadHook;
+  std::function<void()> backgroundLoadsHook;
 
   // ---- internal, used by objects and behaviours -------------------------------------
   void activate(Object& root);    // root just became active in the hierarchy
@@ -140,6 +167,13 @@ class Engine {
   Engine();
   template <class F>
   void forEachService(F&& call);
+  void insertService(EngineService* service, ServiceSlot slot);
+  void settleServices();
+  // Phase 11, in order.
+  void runDeferredDestroys();
+  void loadPendingScene();
+  void advanceBackgroundLoads();
+  void endServiceFrames();
   void enable(Behaviour& b);
   void disable(Behaviour& b);
   void flushStarts();
@@ -179,7 +213,13 @@ class Engine {
   RunningRoutine* runningRoutine_ = nullptr;
   std::vector<Ref<Object>> pendingObjectDestroys_;
   std::vector<Ref<Component>> pendingComponentDestroys_;
-  std::vector<EngineService*> services_;
+  struct JoinedService {
+    EngineService* service;  // null once removed during a walk; dropped when the walk ends
+    ServiceSlot slot;
+  };
+  std::vector<JoinedService> services_;  // by slot, then join order
+  std::vector<JoinedService> joining_;   // joined during a walk; placed when it ends
+  int serviceWalks_ = 0;                 // walks in progress (a hook may start another)
   bool quitRequested_ = false;
 };
 

@@ -31,7 +31,7 @@ class DeviceService : public EngineService {
 // Registered at start-up so that even the first test begins in log-only link mode.
 const bool g_registered = [] {
   static DeviceService service;
-  Engine::get().addService(&service);
+  Engine::get().addService(&service, ServiceSlot::Device);
   return true;
 }();
 

@@ -51,10 +51,10 @@ Input& Input::get() {
   return instance;
 }
 
-// Join the frame loop before any module that reads input in its own beginFrame.
+// In the frame loop from the first frame on, whoever reads input first.
 [[maybe_unused]] static const bool kInputJoined = (Input::get(), true);
 
-Input::Input() { Engine::get().addService(this); }
+Input::Input() { Engine::get().addService(this, ServiceSlot::Input); }
 
 // ---- feed ---------------------------------------------------------------------------------
 

@@ -189,7 +189,7 @@ PhysicsWorld& PhysicsWorld::get() {
 
 PhysicsWorld::PhysicsWorld() {
   createWorld();
-  Engine::get().addService(this);
+  Engine::get().addService(this, ServiceSlot::Physics);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -124,7 +124,7 @@ Physics2DWorld& Physics2DWorld::get() {
 
 Physics2DWorld::Physics2DWorld() {
   createWorld();
-  Engine::get().addService(this);
+  Engine::get().addService(this, ServiceSlot::Physics2D);
 }
 
 Physics2DWorld::~Physics2DWorld() {

@@ -400,7 +400,7 @@ void Renderer::attach(Window& window) {
     gpu_ = std::make_unique<Gpu>();
     if (!gpu_->init()) logError("the renderer's shaders did not build; frames will stay black");
   }
-  Engine::get().addService(this);
+  Engine::get().addService(this, ServiceSlot::Render);
 }
 
 void Renderer::detach() {

@@ -14,7 +14,8 @@ SceneManager& SceneManager::get() {
 }
 
 SceneManager::SceneManager() {
-  Engine::get().endOfFrameHook = [this] { endOfFrame(); };
+  Engine::get().pendingLoadHook = [this] { loadPending(); };
+  Engine::get().backgroundLoadsHook = [this] { advanceBackgroundLoads(); };
 }
 
 namespace {
@@ -157,13 +158,15 @@ bool SceneManager::loadNow(int buildIndex) {
 const std::string& SceneManager::activeName() const { return Engine::get().activeScene().name(); }
 int SceneManager::activeBuildIndex() const { return Engine::get().activeScene().buildIndex(); }
 
-void SceneManager::endOfFrame() {
-  if (pendingIndex_ >= 0) {
-    int index = pendingIndex_;
-    pendingIndex_ = -1;
-    switchTo(index);
-  }
-  // Background loads: built at the end of the frame that asked, active at the end of the next.
+void SceneManager::loadPending() {
+  if (pendingIndex_ < 0) return;
+  int index = pendingIndex_;
+  pendingIndex_ = -1;
+  switchTo(index);
+}
+
+void SceneManager::advanceBackgroundLoads() {
+  // Built at the end of the frame that asked, active at the end of the next.
   std::vector<std::shared_ptr<AsyncLoad>> still;
   bool switched = false;
   for (auto& op : background_) {

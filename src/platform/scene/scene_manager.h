@@ -57,8 +57,9 @@ class SceneManager {
   // How many scene switches have happened (tests and the runner's report).
   int loadCount() const { return loadCount_; }
 
-  // Engine hook: end of frame.
-  void endOfFrame();
+  // Engine hooks at the end of the frame: the last load request, then the background loads.
+  void loadPending();
+  void advanceBackgroundLoads();
   // Tests: forget requests and background loads.
   void reset();
 

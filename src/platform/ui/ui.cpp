@@ -119,8 +119,8 @@ namespace {
 class UiPass : public EngineService {
  public:
   UiPass() {
-    Input::get();  // Input samples first: it must come before this pass in the loop
-    Engine::get().addService(this);
+    Input::get();  // in the loop before the first frame, so the first routing reads sampled input
+    Engine::get().addService(this, ServiceSlot::Ui);
   }
 
   void afterTime() override {
@@ -255,5 +255,7 @@ UiPass& uiPass() {
 [[maybe_unused]] const bool kUiJoined = (uiPass(), true);
 
 }  // namespace
+
+EngineService& touchRouting() { return uiPass(); }
 
 }  // namespace aero::ui

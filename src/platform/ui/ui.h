@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
@@ -49,5 +50,8 @@ std::vector<Object*> drawList(const Canvas& canvas);
 std::optional<Rect> clipRectOf(const Object& object);
 // Screen rectangles that are enabled and active, in drawing order.
 std::vector<ScreenRect*> screenRectsInDrawOrder();
+
+// The pass that routes the touches: the engine's service in the UI slot.
+EngineService& touchRouting();
 
 }  // namespace aero::ui
