@@ -1,0 +1,44 @@
+#include "props/rotate_family.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/log.h"
+
+namespace {
+
+const SpinnerRow kSpinners[] = {
+    // class      turn per frame (x, y, z)
+    {"Rotate1",   {0, 0, 1}},
+    {"Rotate2",   {0, 0, -1}},
+    {"Rotate3",   {0, 0, 1.5f}},
+    {"Rotate4",   {0, 0, -1.2f}},
+    {"Rotate5",   {0, -4.5f, 0}},
+    {"Rotate6",   {0, -15, 0}},
+    {"Rotate7",   {0, -15, 0}},
+    {"Rotate8",   {0, -25, 0}},
+};
+
+const SpinnerRow kStill{"", {0, 0, 0}};
+
+const SpinnerRow* spinnerRow(const char* className) {
+  for (const auto& row : kSpinners)
+    if (std::strcmp(row.className, className) == 0) return &row;
+  aero::logError(std::string("spinner ") + className + " has no row in the spinner table");
+  return &kStill;
+}
+
+}  // namespace
+
+SpinnerBase::SpinnerBase(const char* className) : row_(spinnerRow(className)) {}
+
+void SpinnerBase::update() { transform()->rotate(row_->turn); }
+
+AERO_REGISTER(Rotate1, Behaviour) {}
+AERO_REGISTER(Rotate2, Behaviour) {}
+AERO_REGISTER(Rotate3, Behaviour) {}
+AERO_REGISTER(Rotate4, Behaviour) {}
+AERO_REGISTER(Rotate5, Behaviour) {}
+AERO_REGISTER(Rotate6, Behaviour) {}
+AERO_REGISTER(Rotate7, Behaviour) {}
+AERO_REGISTER(Rotate8, Behaviour) {}
