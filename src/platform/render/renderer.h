@@ -53,8 +53,6 @@ class Renderer : public EngineService {
 
  private:
   Renderer();
-  void drawCamera(const Camera& camera, int width, int height, const SceneLighting& lighting,
-                  const std::vector<TextMesh*>& textMeshes);
   struct Gpu;
   std::unique_ptr<Gpu> gpu_;
   Window* window_ = nullptr;
