@@ -54,19 +54,22 @@ std::string infoLog(GLuint object, bool isProgram) {
 // 0, with the error logged, when the file cannot be read or does not compile.
 GLuint compile(GLenum kind, const std::string& file) {
   std::string error;
-  std::optional<std::string> source = shaderSource(file, error);
+  std::optional<ShaderSource> source = shaderSource(file, error);
   if (!source) {
     logError(error);
     return 0;
   }
   GLuint s = glCreateShader(kind);
-  const char* text = source->c_str();
+  const char* text = source->text.c_str();
   glShaderSource(s, 1, &text, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    logError("shader " + (shaderDir() / file).string() + " does not compile: " + infoLog(s, false));
+    std::string with;
+    for (const std::string& in : source->includes) with += (with.empty() ? " (with " : ", ") + in;
+    if (!with.empty()) with += ")";
+    logError("shader " + (shaderDir() / file).string() + with + " does not compile: " + infoLog(s, false));
     glDeleteShader(s);
     return 0;
   }
@@ -77,18 +80,19 @@ GLuint compile(GLenum kind, const std::string& file) {
 
 std::filesystem::path shaderDir() { return dataDir() / "assets" / "shaders"; }
 
-std::optional<std::string> shaderSource(const std::string& file, std::string& error) {
+std::optional<ShaderSource> shaderSource(const std::string& file, std::string& error) {
   std::optional<std::string> text = readFile(file);
   if (!text) {
     error = "shader " + (shaderDir() / file).string() + " cannot be read";
     return std::nullopt;
   }
   std::istringstream lines(*text);
-  std::string out, line;
+  ShaderSource out;
+  std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
     std::optional<std::string> name = includedName(line);
     if (!name) {
-      out += line + "\n";
+      out.text += line + "\n";
       continue;
     }
     std::optional<std::string> included = readFile(*name);
@@ -97,9 +101,10 @@ std::optional<std::string> shaderSource(const std::string& file, std::string& er
               (shaderDir() / *name).string() + " cannot be read";
       return std::nullopt;
     }
-    out += "#line 1 1\n" + *included;
-    if (!included->empty() && included->back() != '\n') out += "\n";
-    out += "#line " + std::to_string(number + 1) + " 0\n";
+    out.text += "#line 1 1\n" + *included;
+    if (!included->empty() && included->back() != '\n') out.text += "\n";
+    out.text += "#line " + std::to_string(number + 1) + " 0\n";
+    out.includes.push_back(*name + " at line " + std::to_string(number));
   }
   return out;
 }

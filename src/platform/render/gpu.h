@@ -21,12 +21,15 @@ namespace aero::gpu {
 
 // Shader sources are files of assets/shaders/ under the data folder, read when a renderer is
 // attached. A line `#include "name"` stands for that file of the same folder (one level deep), so
-// shared pieces such as the fog are written once; #line directives keep GL's line numbers those
-// of each file (source string 0 is the file itself, 1 the included one).
+// shared pieces such as the fog are written once; #line directives keep the line numbers in GL's
+// messages those of each file.
 std::filesystem::path shaderDir();
-// The text of `file` with its include in place; nullopt with `error` naming the file that could
-// not be read.
-std::optional<std::string> shaderSource(const std::string& file, std::string& error);
+struct ShaderSource {
+  std::string text;                   // with the includes in place
+  std::vector<std::string> includes;  // "fog.glsl at line 2", to read GL's line numbers by
+};
+// The source of `file`; nullopt with `error` naming the file that could not be read.
+std::optional<ShaderSource> shaderSource(const std::string& file, std::string& error);
 // Reads, compiles and links the two files. On failure logs one error naming the file with GL's
 // message and returns 0: the caller then draws nothing with it.
 GLuint loadProgram(const std::string& vertexFile, const std::string& fragmentFile);
