@@ -16,12 +16,6 @@ namespace {
 
 std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::lround(math::clamp01(v) * 255.0f)); }
 
-// Shader names become file names under assets/shaders; keep them inside that folder.
-bool usableAsFileName(const std::string& name) {
-  if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
-  return name.find("..") == std::string::npos;
-}
-
 std::optional<std::string> readFile(const std::string& name) {
   if (!usableAsFileName(name)) return std::nullopt;
   std::ifstream in(shaderDir() / name, std::ios::binary);
