@@ -758,6 +758,7 @@ void drawOverlayPass(GpuState& g, int W, int H, RenderStats& stats) {
 
 }  // namespace
 
+// The header keeps the GL state opaque; the passes above take it as a GpuState.
 struct Renderer::Gpu : GpuState {};
 
 // ---- the renderer -------------------------------------------------------------------------------

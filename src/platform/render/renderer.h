@@ -18,10 +18,7 @@
 
 namespace aero {
 
-class Camera;
-class TextMesh;
 class Window;
-struct SceneLighting;
 
 struct RenderStats {
   int cameras = 0;
