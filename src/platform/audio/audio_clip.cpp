@@ -27,12 +27,6 @@ ClipStore& store() {
   return s;
 }
 
-// Names become file names under assets/sounds; keep them inside that folder.
-bool usableAsFileName(const std::string& name) {
-  if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
-  return name.find("..") == std::string::npos;
-}
-
 std::shared_ptr<AudioClip> resolve(const std::string& name) {
   ClipStore& s = store();
   if (auto it = s.registered.find(name); it != s.registered.end()) return it->second;

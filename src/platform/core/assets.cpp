@@ -25,6 +25,11 @@ bool assetExists(const std::string& kind, const std::string& name) {
   return it != kinds().end() && it->second(name);
 }
 
+bool usableAsFileName(const std::string& name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+  return name.find("..") == std::string::npos;
+}
+
 const std::filesystem::path& dataDir() { return dataDirPath(); }
 void setDataDir(const std::filesystem::path& dir) { dataDirPath() = dir; }
 

@@ -18,6 +18,10 @@ void registerAssetKind(const std::string& kind, std::function<bool(const std::st
 bool assetKindKnown(const std::string& kind);
 bool assetExists(const std::string& kind, const std::string& name);
 
+// Whether an asset name can be a file name inside its folder under assets/: not empty, not
+// absolute, and no ".." or backslash that would lead out of it.
+bool usableAsFileName(const std::string& name);
+
 // The folder holding scenes/ and assets/ (the source tree by default).
 const std::filesystem::path& dataDir();
 void setDataDir(const std::filesystem::path& dir);

@@ -1,41 +1,113 @@
 #include "platform/render/gpu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 
+#include "platform/core/assets.h"
 #include "platform/core/log.h"
 
 namespace aero::gpu {
 
 namespace {
 
-GLuint compile(GLenum kind, const char* source, const char* name) {
+std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::lround(math::clamp01(v) * 255.0f)); }
+
+std::optional<std::string> readFile(const std::string& name) {
+  if (!usableAsFileName(name)) return std::nullopt;
+  std::ifstream in(shaderDir() / name, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
+}
+
+// The file named by an `#include "name"` line, or nullopt for any other line.
+std::optional<std::string> includedName(const std::string& line) {
+  std::size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos || line.compare(at, 8, "#include") != 0) return std::nullopt;
+  std::size_t open = line.find('"', at + 8), close = line.rfind('"');
+  if (open == std::string::npos || close <= open) return std::string();
+  return line.substr(open + 1, close - open - 1);
+}
+
+std::string infoLog(GLuint object, bool isProgram) {
+  GLint length = 0;
+  isProgram ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+  isProgram ? glGetProgramInfoLog(object, length, nullptr, log.data()) : glGetShaderInfoLog(object, length, nullptr, log.data());
+  log.resize(std::strlen(log.c_str()));
+  while (!log.empty() && (log.back() == '\n' || log.back() == ' ')) log.pop_back();
+  return log;
+}
+
+// 0, with the error logged, when the file cannot be read or does not compile.
+GLuint compile(GLenum kind, const std::string& file) {
+  std::string error;
+  std::optional<ShaderSource> source = shaderSource(file, error);
+  if (!source) {
+    logError(error);
+    return 0;
+  }
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* text = source->text.c_str();
+  glShaderSource(s, 1, &text, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    logError(std::string("shader ") + name + (kind == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-             " does not compile: " + log);
+    std::string with;
+    for (const std::string& in : source->includes) with += (with.empty() ? " (with " : ", ") + in;
+    if (!with.empty()) with += ")";
+    logError("shader " + (shaderDir() / file).string() + with + " does not compile: " + infoLog(s, false));
     glDeleteShader(s);
     return 0;
   }
   return s;
 }
 
-std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::lround(math::clamp01(v) * 255.0f)); }
-
 }  // namespace
 
-GLuint program(const char* vs, const char* fs, const char* name) {
-  GLuint v = compile(GL_VERTEX_SHADER, vs, name);
-  GLuint f = compile(GL_FRAGMENT_SHADER, fs, name);
+std::filesystem::path shaderDir() { return dataDir() / "assets" / "shaders"; }
+
+std::optional<ShaderSource> shaderSource(const std::string& file, std::string& error) {
+  std::optional<std::string> text = readFile(file);
+  if (!text) {
+    error = "shader " + (shaderDir() / file).string() + " cannot be read";
+    return std::nullopt;
+  }
+  std::istringstream lines(*text);
+  ShaderSource out;
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    std::optional<std::string> name = includedName(line);
+    if (!name) {
+      out.text += line + "\n";
+      continue;
+    }
+    std::optional<std::string> included = readFile(*name);
+    if (!included) {
+      error = "shader " + (shaderDir() / file).string() + ", line " + std::to_string(number) + ": the included " +
+              (shaderDir() / *name).string() + " cannot be read";
+      return std::nullopt;
+    }
+    out.text += "#line 1 1\n" + *included;
+    if (!included->empty() && included->back() != '\n') out.text += "\n";
+    out.text += "#line " + std::to_string(number + 1) + " 0\n";
+    out.includes.push_back(*name + " at line " + std::to_string(number));
+  }
+  return out;
+}
+
+GLuint loadProgram(const std::string& vertexFile, const std::string& fragmentFile) {
+  GLuint v = compile(GL_VERTEX_SHADER, vertexFile);
+  GLuint f = v ? compile(GL_FRAGMENT_SHADER, fragmentFile) : 0;
   if (!v || !f) {
     if (v) glDeleteShader(v);
-    if (f) glDeleteShader(f);
     return 0;
   }
   GLuint p = glCreateProgram();
@@ -47,13 +119,17 @@ GLuint program(const char* vs, const char* fs, const char* name) {
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
-    char log[2048];
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    logError(std::string("shader ") + name + " does not link: " + log);
+    logError("shaders " + (shaderDir() / vertexFile).string() + " and " + fragmentFile + " do not link: " +
+             infoLog(p, true));
     glDeleteProgram(p);
     return 0;
   }
   return p;
+}
+
+BatchProgram batchProgram(GLuint id) {
+  if (!id) return {};
+  return {id, glGetUniformLocation(id, "uTex"), glGetUniformLocation(id, "uAlphaTex")};
 }
 
 // ---- textures ---------------------------------------------------------------------------------
@@ -141,16 +217,15 @@ void Batch::release() {
   vao_ = vbo_ = 0;
 }
 
-void Batch::begin(GLuint program, Vec2 scissorScale) {
-  program_ = program;
-  alphaLoc_ = glGetUniformLocation(program, "uAlphaTex");
+void Batch::begin(const BatchProgram& program, Vec2 scissorScale) {
+  alphaLoc_ = program.alphaTex;
   scissorScale_ = scissorScale;
   texture_ = 0;
   alpha_ = false;
   clip_.reset();
   verts_.clear();
-  glUseProgram(program);
-  glUniform1i(glGetUniformLocation(program, "uTex"), 0);
+  glUseProgram(program.id);
+  glUniform1i(program.tex, 0);
   glUniform1i(alphaLoc_, 0);
   glDisable(GL_SCISSOR_TEST);
 }

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,8 +19,28 @@
 
 namespace aero::gpu {
 
-// Compiles and links; logs the driver's message and returns 0 on failure.
-GLuint program(const char* vertexSource, const char* fragmentSource, const char* name);
+// Shader sources are files of assets/shaders/ under the data folder, read when a renderer is
+// attached. A line `#include "name"` stands for that file of the same folder (one level deep), so
+// shared pieces such as the fog are written once; #line directives keep the line numbers in GL's
+// messages those of each file.
+std::filesystem::path shaderDir();
+struct ShaderSource {
+  std::string text;                   // with the includes in place
+  std::vector<std::string> includes;  // "fog.glsl at line 2", to read GL's line numbers by
+};
+// The source of `file`; nullopt with `error` naming the file that could not be read.
+std::optional<ShaderSource> shaderSource(const std::string& file, std::string& error);
+// Reads, compiles and links the two files. On failure logs one error naming the file with GL's
+// message and returns 0: the caller then draws nothing with it.
+GLuint loadProgram(const std::string& vertexFile, const std::string& fragmentFile);
+
+// A program the batch draws with and its texture uniforms, looked up once after linking.
+struct BatchProgram {
+  GLuint id = 0;
+  GLint tex = -1, alphaTex = -1;
+};
+// `id` must have uTex and uAlphaTex; 0 gives a program that is not there.
+BatchProgram batchProgram(GLuint id);
 
 // GL textures for Texture assets and font atlases, uploaded on first use and again when the
 // texture's version changes.
@@ -53,8 +74,8 @@ class Batch {
  public:
   void init();
   void release();
-  // `program` has uTex and uAlphaTex; `scissorScale` maps clip rectangles to framebuffer pixels.
-  void begin(GLuint program, Vec2 scissorScale = {1, 1});
+  // `scissorScale` maps clip rectangles to framebuffer pixels.
+  void begin(const BatchProgram& program, Vec2 scissorScale = {1, 1});
   void setTexture(GLuint texture, bool alphaTexture = false);
   void setClip(const std::optional<Rect>& clip);
   void quad(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c, const BatchVertex& d);
@@ -67,7 +88,6 @@ class Batch {
 
  private:
   GLuint vao_ = 0, vbo_ = 0;
-  GLuint program_ = 0;
   GLint alphaLoc_ = -1;
   GLuint texture_ = 0;
   bool alpha_ = false;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <map>
 #include <unordered_map>
+#include <variant>
 
 #include "platform/core/log.h"
 #include "platform/render/blob_shadow.h"
@@ -24,186 +25,71 @@ namespace aero {
 
 namespace {
 
-// ---- shaders ------------------------------------------------------------------------------------
+// ---- programs -----------------------------------------------------------------------------------
+// Each program's uniforms are looked up once, after linking (assets/shaders/ has the sources).
 
-const char* kFogGLSL = R"(
-uniform vec3 uCamPos;
-uniform vec4 uFog;  // mode (0 off, 1 linear, 2 exp, 3 exp2), density, start, end
-uniform vec3 uFogColor;
-// How much of the surface's own colour is left at that point (1: no fog).
-float fogFactor(vec3 pos) {
-  if (uFog.x < 0.5) return 1.0;
-  float d = length(pos - uCamPos);
-  if (uFog.x < 1.5) return clamp((uFog.w - d) / max(uFog.w - uFog.z, 1e-3), 0.0, 1.0);
-  if (uFog.x < 2.5) return exp(-uFog.y * d);
-  float e = uFog.y * d;
-  return exp(-e * e);
-}
-vec3 applyFog(vec3 col, vec3 pos) { return mix(uFogColor, col, fogFactor(pos)); }
-)";
-
-// Ambient, the sun and fog per vertex (the low-poly faces are flat, so nothing is lost and the
-// software rasteriser saves the work per pixel); point and spot lights per pixel, as they vary
-// across large faces.
-const char* kMeshVSBody = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 iM0;
-layout(location = 5) in vec4 iM1;
-layout(location = 6) in vec4 iM2;
-layout(location = 7) in vec4 iM3;
-layout(location = 8) in vec4 iColor;
-layout(location = 9) in vec4 iUv;
-layout(location = 10) in vec4 iParams;  // unlit, then 1 / scale^2 per axis
-uniform mat4 uViewProj;
-uniform vec3 uAmbient;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-out vec3 vPos;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vLight;
-out float vFog;
-flat out float vUnlit;
-void main() {
-  vec4 w = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
-  vPos = w.xyz;
-  // The inverse transpose of rotation x scale is rotation x scale^-1 = M x scale^-2.
-  vNormal = normalize(mat3(iM0.xyz, iM1.xyz, iM2.xyz) * (aNormal * iParams.yzw));
-  vUv = aUv * iUv.xy + iUv.zw;
-  vColor = aColor * iColor;
-  vUnlit = iParams.x;
-  // Both sides of a two-sided face take the sun as its front does.
-  vLight = vUnlit > 0.5 ? vec3(1.0) : uAmbient + uSunColor * max(dot(vNormal, -uSunDir), 0.0);
-  vFog = fogFactor(vPos);
-  gl_Position = uViewProj * w;
-}
-)";
-
-const char* kMeshFSBody = R"(
-in vec3 vPos;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vLight;
-in float vFog;
-flat in float vUnlit;
-uniform sampler2D uTex;
-uniform int uTextured;
-uniform int uLightCount;
-uniform vec4 uLightPos[4];    // xyz, range
-uniform vec4 uLightColor[4];  // rgb * intensity
-uniform vec4 uLightDir[4];    // spot axis, cosine of the half-angle (-2: a point light)
-out vec4 outColor;
-void main() {
-  vec4 base = uTextured == 1 ? texture(uTex, vUv) * vColor : vColor;
-  vec3 light = vLight;
-  if (uLightCount > 0 && vUnlit < 0.5) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    for (int i = 0; i < uLightCount; ++i) {
-      vec3 d = uLightPos[i].xyz - vPos;
-      float dist = length(d);
-      vec3 l = d / max(dist, 1e-4);
-      float att = clamp(1.0 - dist / max(uLightPos[i].w, 1e-3), 0.0, 1.0);
-      att *= att;
-      if (uLightDir[i].w > -1.5) att *= smoothstep(uLightDir[i].w, min(uLightDir[i].w + 0.05, 1.0), dot(-l, uLightDir[i].xyz));
-      light += uLightColor[i].rgb * att * max(dot(n, l), 0.0);
-    }
+// fog.glsl's uniforms, in every program that includes it.
+struct FogUniforms {
+  GLint camPos = -1, fog = -1, fogColor = -1;
+  static FogUniforms find(GLuint p) {
+    return {glGetUniformLocation(p, "uCamPos"), glGetUniformLocation(p, "uFog"), glGetUniformLocation(p, "uFogColor")};
   }
-  outColor = vec4(mix(uFogColor, base.rgb * light, vFog), base.a);
-}
-)";
+};
 
-const char* kSkyVS = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
+// Lit, instanced meshes (mesh.vert, mesh.frag).
+struct MeshProgram {
+  GLuint id = 0;
+  GLint viewProj = -1, tex = -1, textured = -1, ambient = -1, sunDir = -1, sunColor = -1;
+  GLint lightCount = -1, lightPos = -1, lightColor = -1, lightDir = -1;
+  FogUniforms fog;
 
-const char* kSkyFS = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec4 uTint;
-uniform float uRotation;  // degrees about y
-uniform int uHasTex;
-uniform sampler2D uTex;
-uniform int uClouds;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-out vec4 outColor;
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float noise(vec2 p) {
-  vec2 i = floor(p), f = fract(p);
-  f = f * f * (3.0 - 2.0 * f);
-  return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
-}
-void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-  float r = radians(uRotation);
-  vec3 rd = vec3(cos(r) * dir.x + sin(r) * dir.z, dir.y, -sin(r) * dir.x + cos(r) * dir.z);
-  vec3 col;
-  if (uHasTex == 1) {
-    vec2 uv = vec2(atan(rd.x, rd.z) / 6.2831853 + 0.5, asin(clamp(rd.y, -1.0, 1.0)) / 3.1415927 + 0.5);
-    col = texture(uTex, uv).rgb;
-  } else {
-    float y = dir.y;
-    col = y > 0.0 ? mix(uHorizon, uTop, pow(y, 0.55)) : mix(uHorizon, uGround, clamp(-y * 6.0, 0.0, 1.0));
-    if (uClouds == 1 && rd.y > 0.03) {
-      vec2 p = rd.xz / (rd.y + 0.12) * 1.6;
-      float n = 0.65 * noise(p) + 0.35 * noise(p * 2.7 + 5.0);
-      float c = smoothstep(0.55, 0.8, n) * smoothstep(0.03, 0.25, rd.y);
-      col = mix(col, vec3(1.0), c * 0.8);
-    }
-    float s = max(dot(dir, -uSunDir), 0.0);
-    col += uSunColor * (pow(s, 900.0) * 1.5 + pow(s, 24.0) * 0.12);
+  static MeshProgram link() {
+    MeshProgram p;
+    p.id = gpu::loadProgram("mesh.vert", "mesh.frag");
+    if (!p.id) return p;
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.viewProj = at("uViewProj"), p.tex = at("uTex"), p.textured = at("uTextured");
+    p.ambient = at("uAmbient"), p.sunDir = at("uSunDir"), p.sunColor = at("uSunColor");
+    p.lightCount = at("uLightCount"), p.lightPos = at("uLightPos"), p.lightColor = at("uLightColor"), p.lightDir = at("uLightDir");
+    p.fog = FogUniforms::find(p.id);
+    return p;
   }
-  outColor = vec4(col * uTint.rgb, 1.0);
-}
-)";
+};
 
-const char* kBatchVS = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec3 vPos;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vPos = aPos;
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uViewProj * vec4(aPos, 1.0);
-}
-)";
+// The sky behind what the opaque meshes left empty (sky.vert, sky.frag).
+struct SkyProgram {
+  GLuint id = 0;
+  GLint invViewProj = -1, top = -1, horizon = -1, ground = -1, tint = -1, rotation = -1;
+  GLint hasTex = -1, tex = -1, clouds = -1, sunDir = -1, sunColor = -1;
 
-const char* kBatchFSBody = R"(
-in vec3 vPos;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-uniform int uAlphaTex;
-out vec4 outColor;
-void main() {
-  vec4 t = texture(uTex, vUv);
-  if (uAlphaTex == 1) t = vec4(1.0, 1.0, 1.0, t.r);
-  vec4 c = t * vColor;
-  if (c.a < 0.003) discard;
-  outColor = vec4(applyFog(c.rgb, vPos), c.a);
-}
-)";
+  static SkyProgram link() {
+    SkyProgram p;
+    p.id = gpu::loadProgram("sky.vert", "sky.frag");
+    if (!p.id) return p;
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.invViewProj = at("uInvViewProj"), p.top = at("uTop"), p.horizon = at("uHorizon"), p.ground = at("uGround");
+    p.tint = at("uTint"), p.rotation = at("uRotation"), p.hasTex = at("uHasTex"), p.tex = at("uTex");
+    p.clouds = at("uClouds"), p.sunDir = at("uSunDir"), p.sunColor = at("uSunColor");
+    return p;
+  }
+};
+
+// The quad batch in the world: shadows, sprites, particles, world text (batch.vert, batch.frag).
+struct WorldBatchProgram {
+  gpu::BatchProgram batch;
+  GLint viewProj = -1;
+  FogUniforms fog;
+
+  static WorldBatchProgram link() {
+    WorldBatchProgram p;
+    GLuint id = gpu::loadProgram("batch.vert", "batch.frag");
+    if (!id) return p;
+    p.batch = gpu::batchProgram(id);
+    p.viewProj = glGetUniformLocation(id, "uViewProj");
+    p.fog = FogUniforms::find(id);
+    return p;
+  }
+};
 
 // ---- per-frame data -----------------------------------------------------------------------------
 
@@ -276,17 +162,17 @@ Vec3 rgbOf(const Color& c, float k = 1) { return {c.r * k, c.g * k, c.b * k}; }
 struct Blended {
   float distance;
   int order;
-  enum Kind { MeshItem, SpriteItem, ParticleItem, TextItem } kind;
-  const void* what;
+  std::variant<const MeshRenderer*, const SpriteRenderer*, const ParticleSystem*, const TextMesh*> what;
   Mat4 model;
 };
 
-}  // namespace
-
 // ---- GPU state ----------------------------------------------------------------------------------
 
-struct Renderer::Gpu {
-  GLuint meshProgram = 0, skyProgram = 0, batchProgram = 0, uiProgram = 0;
+struct GpuState {
+  MeshProgram meshProgram;
+  SkyProgram skyProgram;
+  WorldBatchProgram batchProgram;
+  overlay::Program uiProgram;
   GLuint instanceVbo = 0;
   GLuint emptyVao = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -296,18 +182,14 @@ struct Renderer::Gpu {
   bool ok = false;
 
   bool init() {
-    std::string fog = kFogGLSL;
-    std::string meshVs = std::string("#version 330 core\n") + fog + kMeshVSBody;
-    std::string meshFs = std::string("#version 330 core\n") + fog + kMeshFSBody;
-    std::string batchFs = std::string("#version 330 core\n") + fog + kBatchFSBody;
-    meshProgram = gpu::program(meshVs.c_str(), meshFs.c_str(), "mesh");
-    skyProgram = gpu::program(kSkyVS, kSkyFS, "sky");
-    batchProgram = gpu::program(kBatchVS, batchFs.c_str(), "sprites");
+    meshProgram = MeshProgram::link();
+    skyProgram = SkyProgram::link();
+    batchProgram = WorldBatchProgram::link();
     uiProgram = overlay::createProgram();
     glGenBuffers(1, &instanceVbo);
     glGenVertexArrays(1, &emptyVao);
     batch.init();
-    ok = meshProgram && skyProgram && batchProgram && uiProgram;
+    ok = meshProgram.id && skyProgram.id && batchProgram.batch.id && uiProgram.batch.id;
     return ok;
   }
 
@@ -320,11 +202,12 @@ struct Renderer::Gpu {
     meshes.clear();
     textures.release();
     batch.release();
-    for (GLuint p : {meshProgram, skyProgram, batchProgram, uiProgram})
+    for (GLuint p : {meshProgram.id, skyProgram.id, batchProgram.batch.id, uiProgram.batch.id})
       if (p) glDeleteProgram(p);
     if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
-    meshProgram = skyProgram = batchProgram = uiProgram = instanceVbo = emptyVao = 0;
+    meshProgram = {}, skyProgram = {}, batchProgram = {}, uiProgram = {};
+    instanceVbo = emptyVao = 0;
     ok = false;
   }
 
@@ -383,34 +266,7 @@ struct Renderer::Gpu {
   }
 };
 
-// ---- the renderer -------------------------------------------------------------------------------
-
-Renderer& Renderer::get() {
-  static auto* r = new Renderer();  // outlives the engine's services at exit
-  return *r;
-}
-
-Renderer::Renderer() = default;
-Renderer::~Renderer() = default;
-
-void Renderer::attach(Window& window) {
-  if (window_ && window_ != &window) detach();
-  window_ = &window;
-  if (!gpu_) {
-    gpu_ = std::make_unique<Gpu>();
-    if (!gpu_->init()) logError("the renderer's shaders did not build; frames will stay black");
-  }
-  Engine::get().addService(this, ServiceSlot::Render);
-}
-
-void Renderer::detach() {
-  if (gpu_) gpu_->release();
-  gpu_.reset();
-  window_ = nullptr;
-  Engine::get().removeService(this);
-}
-
-namespace {
+// ---- a camera's view ----------------------------------------------------------------------------
 
 struct CameraPass {
   Mat4 view, proj, viewProj;
@@ -428,6 +284,38 @@ struct CameraPass {
   static constexpr float kMinPixelRadius = 0.75f;
 };
 
+// Opaque meshes of one mesh and texture, drawn as one instanced call.
+struct OpaqueGroup {
+  const Mesh* mesh;
+  const Texture* texture;
+  bool doubleSided;
+  std::vector<std::pair<float, MeshInstance>> items;  // by depth in view
+};
+
+// What one camera sees, sorted into its passes.
+struct CameraItems {
+  std::map<std::pair<const Mesh*, const Texture*>, OpaqueGroup> opaque;
+  std::vector<Blended> blended;             // far to near after collect()
+  std::vector<const MeshRenderer*> casters;  // seen or not: their shadows may be
+};
+
+// What every pass of one camera reads, and the batch that the blended pass keeps open across
+// consecutive sprites, particles and texts.
+struct PassContext {
+  GpuState& g;
+  const CameraPass& cam;
+  const SceneLighting& lighting;
+  RenderStats& stats;
+  bool batchOpen = false;
+
+  void openBatch();
+  void closeBatch() {
+    if (!batchOpen) return;
+    g.batch.end();
+    batchOpen = false;
+  }
+};
+
 // The brightest directional light, or nullptr.
 const Light* mainSun() {
   const Light* sun = nullptr;
@@ -436,13 +324,19 @@ const Light* mainSun() {
   return sun;
 }
 
-void setLightUniforms(GLuint prog, const SceneLighting& s, const CameraPass& cam) {
-  glUniform3fv(glGetUniformLocation(prog, "uAmbient"), 1, &rgbOf(s.ambientColor)[0]);
+struct Sun {
+  Vec3 direction, color;
+};
+Sun sunLight() {
   const Light* sun = mainSun();
-  Vec3 sunDir = sun ? glm::normalize(sun->transform()->forward()) : Vec3(0, -1, 0);
-  Vec3 sunColor = sun ? rgbOf(sun->color, sun->intensity) : Vec3(0);
-  glUniform3fv(glGetUniformLocation(prog, "uSunDir"), 1, &sunDir[0]);
-  glUniform3fv(glGetUniformLocation(prog, "uSunColor"), 1, &sunColor[0]);
+  return {sun ? glm::normalize(sun->transform()->forward()) : Vec3(0, -1, 0), sun ? rgbOf(sun->color, sun->intensity) : Vec3(0)};
+}
+
+void setLightUniforms(const MeshProgram& p, const SceneLighting& s, const CameraPass& cam) {
+  glUniform3fv(p.ambient, 1, &rgbOf(s.ambientColor)[0]);
+  const Sun sun = sunLight();
+  glUniform3fv(p.sunDir, 1, &sun.direction[0]);
+  glUniform3fv(p.sunColor, 1, &sun.color[0]);
 
   // The four point or spot lights nearest the camera's reach.
   std::vector<std::pair<float, const Light*>> near;
@@ -460,17 +354,31 @@ void setLightUniforms(GLuint prog, const SceneLighting& s, const CameraPass& cam
                  ? Vec4(glm::normalize(l->transform()->forward()), std::cos(math::clamp(l->spotAngle, 1, 179) * 0.5f * math::kDeg2Rad))
                  : Vec4(0, 0, 1, -2);
   }
-  glUniform1i(glGetUniformLocation(prog, "uLightCount"), static_cast<GLint>(near.size()));
-  glUniform4fv(glGetUniformLocation(prog, "uLightPos"), 4, &pos[0][0]);
-  glUniform4fv(glGetUniformLocation(prog, "uLightColor"), 4, &col[0][0]);
-  glUniform4fv(glGetUniformLocation(prog, "uLightDir"), 4, &dir[0][0]);
+  glUniform1i(p.lightCount, static_cast<GLint>(near.size()));
+  glUniform4fv(p.lightPos, 4, &pos[0][0]);
+  glUniform4fv(p.lightColor, 4, &col[0][0]);
+  glUniform4fv(p.lightDir, 4, &dir[0][0]);
 }
 
-void setFogUniforms(GLuint prog, const SceneLighting& s, const CameraPass& cam) {
+void setFogUniforms(const FogUniforms& u, const SceneLighting& s, const CameraPass& cam) {
   Vec4 fog{fogMode(s), s.fogDensity, s.fogStart, s.fogEnd};
-  glUniform3fv(glGetUniformLocation(prog, "uCamPos"), 1, &cam.position[0]);
-  glUniform4fv(glGetUniformLocation(prog, "uFog"), 1, &fog[0]);
-  glUniform3fv(glGetUniformLocation(prog, "uFogColor"), 1, &rgbOf(s.fogColor)[0]);
+  glUniform3fv(u.camPos, 1, &cam.position[0]);
+  glUniform4fv(u.fog, 1, &fog[0]);
+  glUniform3fv(u.fogColor, 1, &rgbOf(s.fogColor)[0]);
+}
+
+// The world batch with this camera's matrix and fog; its texture is set per item.
+void beginWorldBatch(PassContext& px) {
+  const WorldBatchProgram& p = px.g.batchProgram;
+  px.g.batch.begin(p.batch);
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &px.cam.viewProj[0][0]);
+  setFogUniforms(p.fog, px.lighting, px.cam);
+}
+
+void PassContext::openBatch() {
+  if (batchOpen) return;
+  beginWorldBatch(*this);
+  batchOpen = true;
 }
 
 bool layerVisible(const Object& o, int mask) { return ((mask >> (o.layer() & 31)) & 1) != 0; }
@@ -482,23 +390,20 @@ void collectTextMeshes(Object* o, std::vector<TextMesh*>& out) {
   for (std::size_t i = 0; i < o->childCount(); ++i) collectTextMeshes(o->child(i), out);
 }
 
-}  // namespace
+// ---- the passes of a camera ---------------------------------------------------------------------
 
-// One camera's view: clear, opaque meshes, sky, shadows, then the blended things far to near.
-void Renderer::drawCamera(const Camera& camera, int W, int H, const SceneLighting& lighting,
-                          const std::vector<TextMesh*>& textMeshes) {
-  Gpu& g = *gpu_;
-  // The viewport in framebuffer pixels.
+// Sets the camera's viewport (and scissor) in framebuffer pixels and its matrices; false when its
+// rectangle is empty.
+bool beginView(const Camera& camera, int W, int H, CameraPass& cam) {
   Vec4 r = camera.rect;
   int vx = static_cast<int>(std::lround(math::clamp01(r.x) * W)), vy = static_cast<int>(std::lround(math::clamp01(r.y) * H));
   int vw = static_cast<int>(std::lround(math::clamp(r.z, 0, 1 - math::clamp01(r.x)) * W));
   int vh = static_cast<int>(std::lround(math::clamp(r.w, 0, 1 - math::clamp01(r.y)) * H));
-  if (vw <= 0 || vh <= 0) return;
+  if (vw <= 0 || vh <= 0) return false;
   glViewport(vx, vy, vw, vh);
   glScissor(vx, vy, vw, vh);
   glEnable(GL_SCISSOR_TEST);
 
-  CameraPass cam;
   cam.view = camera.viewMatrix();
   cam.proj = camera.projectionMatrix(static_cast<float>(vw) / static_cast<float>(vh));
   cam.viewProj = cam.proj * cam.view;
@@ -513,8 +418,10 @@ void Renderer::drawCamera(const Camera& camera, int W, int H, const SceneLightin
   cam.pixelScale = camera.orthographic
                        ? static_cast<float>(vh) * 0.5f / std::max(camera.orthographicSize, 1e-4f)
                        : static_cast<float>(vh) * 0.5f / std::tan(math::clamp(camera.fieldOfView, 1e-3f, 179.9f) * 0.5f * math::kDeg2Rad);
+  return true;
+}
 
-  // Clear.
+void clearView(const Camera& camera) {
   glDepthMask(GL_TRUE);
   switch (camera.clearFlags) {
     case Camera::ClearFlags::SolidColor:
@@ -524,17 +431,11 @@ void Renderer::drawCamera(const Camera& camera, int W, int H, const SceneLightin
     case Camera::ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
     case Camera::ClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
   }
+}
 
-  // Opaque meshes, instanced by mesh and texture.
-  struct Group {
-    const Mesh* mesh;
-    const Texture* texture;
-    bool doubleSided;
-    std::vector<std::pair<float, MeshInstance>> items;  // by depth in view
-  };
-  std::map<std::pair<const Mesh*, const Texture*>, Group> groups;
-  std::vector<Blended> blended;
-  std::vector<std::pair<const MeshRenderer*, Mat4>> casters;
+// Culls the meshes and sorts what the camera sees into opaque groups and blended items.
+CameraItems collect(const CameraPass& cam, const std::vector<TextMesh*>& textMeshes, RenderStats& stats) {
+  CameraItems items;
   for (const MeshRenderer* mr : MeshRenderer::all()) {
     if (!layerVisible(*mr->object(), cam.cullingMask)) continue;
     const Mesh* mesh = mr->mesh.get();
@@ -546,44 +447,66 @@ void Renderer::drawCamera(const Camera& camera, int W, int H, const SceneLightin
     Mat4 m = mr->transform()->localToWorld();
     Vec3 c(m * Vec4(mesh->bounds.center(), 1));
     float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
-    if (mr->castShadow) casters.push_back({mr, m});
+    if (mr->castShadow) items.casters.push_back(mr);
     const float radius = mesh->bounds.radius() * scale;
     if (!cam.planes.sphereVisible(c, radius) || cam.tooSmall(c, radius)) {
-      ++stats_.culled;
+      ++stats.culled;
       continue;
     }
     if (mr->color.a < 0.999f) {
-      blended.push_back({glm::length(c - cam.position), 0, Blended::MeshItem, mr, m});
+      items.blended.push_back({glm::length(c - cam.position), 0, mr, m});
       continue;
     }
     const Texture* tex = mr->texture.get();
-    Group& grp = groups[{mesh, tex}];
+    OpaqueGroup& grp = items.opaque[{mesh, tex}];
     grp.mesh = mesh;
     grp.texture = tex;
     grp.doubleSided = mesh->doubleSided;
     grp.items.push_back({glm::dot(c - cam.position, cam.forward) - radius, makeInstance(m, *mr)});
   }
 
+  for (const SpriteRenderer* sr : SpriteRenderer::all())
+    if (layerVisible(*sr->object(), cam.cullingMask))
+      items.blended.push_back({glm::length(sr->transform()->position() - cam.position), sr->sortingOrder, sr,
+                               sr->transform()->localToWorld()});
+  for (const ParticleSystem* ps : ParticleSystem::all())
+    if (!ps->particles().empty() && layerVisible(*ps->object(), cam.cullingMask))
+      items.blended.push_back({glm::length(ps->transform()->position() - cam.position), 0, ps, Mat4(1)});
+  for (const TextMesh* tm : textMeshes)
+    if (layerVisible(*tm->object(), cam.cullingMask))
+      items.blended.push_back({glm::length(tm->transform()->position() - cam.position), 0, tm,
+                               tm->transform()->localToWorld()});
+  std::stable_sort(items.blended.begin(), items.blended.end(), [](const Blended& a, const Blended& b) {
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.order < b.order;
+  });
+  return items;
+}
+
+// Opaque meshes, one instanced call per mesh and texture.
+void drawOpaque(PassContext& px, std::map<std::pair<const Mesh*, const Texture*>, OpaqueGroup>& groups) {
+  GpuState& g = px.g;
+  const MeshProgram& p = g.meshProgram;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glUseProgram(g.meshProgram);
-  glUniformMatrix4fv(glGetUniformLocation(g.meshProgram, "uViewProj"), 1, GL_FALSE, &cam.viewProj[0][0]);
-  glUniform1i(glGetUniformLocation(g.meshProgram, "uTex"), 0);
-  setLightUniforms(g.meshProgram, lighting, cam);
-  setFogUniforms(g.meshProgram, lighting, cam);
-  const GLint texturedLoc = glGetUniformLocation(g.meshProgram, "uTextured");
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &px.cam.viewProj[0][0]);
+  glUniform1i(p.tex, 0);
+  setLightUniforms(p, px.lighting, px.cam);
+  setFogUniforms(p.fog, px.lighting, px.cam);
   // Near to far, so the depth test spares the shading of what is hidden behind.
-  std::vector<Group*> order;
+  std::vector<OpaqueGroup*> order;
   for (auto& [key, grp] : groups) {
     std::sort(grp.items.begin(), grp.items.end(), [](auto& a, auto& b) { return a.first < b.first; });
     order.push_back(&grp);
   }
-  std::sort(order.begin(), order.end(), [](Group* a, Group* b) { return a->items.front().first < b->items.front().first; });
+  std::sort(order.begin(), order.end(),
+            [](OpaqueGroup* a, OpaqueGroup* b) { return a->items.front().first < b->items.front().first; });
   g.instances.clear();
-  std::vector<std::pair<const Group*, std::size_t>> firsts;
-  for (Group* grp : order) {
+  std::vector<std::pair<const OpaqueGroup*, std::size_t>> firsts;
+  for (OpaqueGroup* grp : order) {
     firsts.push_back({grp, g.instances.size()});
     for (auto& item : grp->items) g.instances.push_back(item.second);
   }
@@ -599,211 +522,270 @@ void Renderer::drawCamera(const Camera& camera, int W, int H, const SceneLightin
       glEnable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.textures.get(grp->texture));
-    glUniform1i(texturedLoc, grp->texture ? 1 : 0);
+    glUniform1i(p.textured, grp->texture ? 1 : 0);
     g.drawInstances(*gm, first, grp->items.size());
-    ++stats_.drawCalls;
-    stats_.meshInstances += static_cast<int>(grp->items.size());
-    stats_.triangles += gm->triangles * grp->items.size();
+    ++px.stats.drawCalls;
+    px.stats.meshInstances += static_cast<int>(grp->items.size());
+    px.stats.triangles += gm->triangles * grp->items.size();
   }
   glDisable(GL_CULL_FACE);
+}
 
-  // The sky after the opaque meshes, only where they left the far plane: no shading of
-  // pixels that something covers.
-  if (camera.clearFlags == Camera::ClearFlags::Skybox) {
-    glDepthMask(GL_FALSE);
-    glUseProgram(g.skyProgram);
-    Mat4 inv = glm::inverse(cam.viewProj);
-    glUniformMatrix4fv(glGetUniformLocation(g.skyProgram, "uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
-    glUniform3fv(glGetUniformLocation(g.skyProgram, "uTop"), 1, &rgbOf(lighting.skyTopColor)[0]);
-    glUniform3fv(glGetUniformLocation(g.skyProgram, "uHorizon"), 1, &rgbOf(lighting.skyHorizonColor)[0]);
-    glUniform3fv(glGetUniformLocation(g.skyProgram, "uGround"), 1, &rgbOf(lighting.skyGroundColor)[0]);
-    const Material& sky = lighting.skybox;
-    Vec4 tint{sky.color.r, sky.color.g, sky.color.b, sky.color.a};
-    glUniform4fv(glGetUniformLocation(g.skyProgram, "uTint"), 1, &tint[0]);
-    glUniform1f(glGetUniformLocation(g.skyProgram, "uRotation"), sky.getFloat("_Rotation"));
-    const Texture* skyTex = sky.texture.get();
-    glUniform1i(glGetUniformLocation(g.skyProgram, "uHasTex"), skyTex ? 1 : 0);
-    glUniform1i(glGetUniformLocation(g.skyProgram, "uClouds"), lighting.clouds ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, g.textures.get(skyTex));
-    glUniform1i(glGetUniformLocation(g.skyProgram, "uTex"), 0);
-    const Light* sun = mainSun();
-    Vec3 sunDir = sun ? glm::normalize(sun->transform()->forward()) : Vec3(0, -1, 0);
-    Vec3 sunColor = sun ? rgbOf(sun->color, sun->intensity) : Vec3(0);
-    glUniform3fv(glGetUniformLocation(g.skyProgram, "uSunDir"), 1, &sunDir[0]);
-    glUniform3fv(glGetUniformLocation(g.skyProgram, "uSunColor"), 1, &sunColor[0]);
-    glBindVertexArray(g.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-  }
+// The sky after the opaque meshes, only where they left the far plane: no shading of pixels that
+// something covers.
+void drawSky(PassContext& px) {
+  GpuState& g = px.g;
+  const SkyProgram& p = g.skyProgram;
+  const SceneLighting& lighting = px.lighting;
+  glDepthMask(GL_FALSE);
+  glUseProgram(p.id);
+  Mat4 inv = glm::inverse(px.cam.viewProj);
+  glUniformMatrix4fv(p.invViewProj, 1, GL_FALSE, &inv[0][0]);
+  glUniform3fv(p.top, 1, &rgbOf(lighting.skyTopColor)[0]);
+  glUniform3fv(p.horizon, 1, &rgbOf(lighting.skyHorizonColor)[0]);
+  glUniform3fv(p.ground, 1, &rgbOf(lighting.skyGroundColor)[0]);
+  const Material& sky = lighting.skybox;
+  Vec4 tint{sky.color.r, sky.color.g, sky.color.b, sky.color.a};
+  glUniform4fv(p.tint, 1, &tint[0]);
+  glUniform1f(p.rotation, sky.getFloat("_Rotation"));
+  const Texture* skyTex = sky.texture.get();
+  glUniform1i(p.hasTex, skyTex ? 1 : 0);
+  glUniform1i(p.clouds, lighting.clouds ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, g.textures.get(skyTex));
+  glUniform1i(p.tex, 0);
+  const Sun sun = sunLight();
+  glUniform3fv(p.sunDir, 1, &sun.direction[0]);
+  glUniform3fv(p.sunColor, 1, &sun.color[0]);
+  glBindVertexArray(g.emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++px.stats.drawCalls;
+}
 
-  // Blob shadows: discs on the ground, over the opaque pass.
+// A soft dark disc on the ground below `from`, fading and widening with the height.
+void shadowDisc(gpu::Batch& batch, const Vec3& from, float radius, float opacity, float maxDistance) {
+  auto spot = findShadowSpot(from, maxDistance);
+  if (!spot) return;
+  float fade = 1 - spot->height / maxDistance;
+  if (fade <= 0) return;
+  Vec3 n = glm::normalize(spot->normal);
+  Vec3 t = std::abs(n.z) < 0.9f ? glm::normalize(glm::cross(n, Vec3(0, 0, 1))) : Vec3(1, 0, 0);
+  Vec3 b = glm::cross(t, n);
+  float rr = radius * (1 + 0.4f * (1 - fade));
+  Vec3 c = spot->point + n * 0.02f;
+  Color col{0, 0, 0, math::clamp01(opacity * fade)};
+  batch.quad(gpu::vertex(c - t * rr - b * rr, {0, 0}, col), gpu::vertex(c - t * rr + b * rr, {0, 1}, col),
+             gpu::vertex(c + t * rr + b * rr, {1, 1}, col), gpu::vertex(c + t * rr - b * rr, {1, 0}, col));
+}
+
+// Blob shadows over the opaque pass: under the meshes that cast one and the BlobShadows.
+void drawBlobShadows(PassContext& px, const std::vector<const MeshRenderer*>& casters) {
+  gpu::Batch& batch = px.g.batch;
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1, -2);
-  gpu::Batch& batch = g.batch;
-  batch.begin(g.batchProgram);
-  glUniformMatrix4fv(glGetUniformLocation(g.batchProgram, "uViewProj"), 1, GL_FALSE, &cam.viewProj[0][0]);
-  setFogUniforms(g.batchProgram, lighting, cam);
-  batch.setTexture(g.textures.get(Texture::findAsset("soft")));
-  auto disc = [&](const Vec3& from, float radius, float opacity, float maxDistance) {
-    auto spot = findShadowSpot(from, maxDistance);
-    if (!spot) return;
-    float fade = 1 - spot->height / maxDistance;
-    if (fade <= 0) return;
-    Vec3 n = glm::normalize(spot->normal);
-    Vec3 t = std::abs(n.z) < 0.9f ? glm::normalize(glm::cross(n, Vec3(0, 0, 1))) : Vec3(1, 0, 0);
-    Vec3 b = glm::cross(t, n);
-    float rr = radius * (1 + 0.4f * (1 - fade));
-    Vec3 c = spot->point + n * 0.02f;
-    Color col{0, 0, 0, math::clamp01(opacity * fade)};
-    batch.quad(gpu::vertex(c - t * rr - b * rr, {0, 0}, col), gpu::vertex(c - t * rr + b * rr, {0, 1}, col),
-               gpu::vertex(c + t * rr + b * rr, {1, 1}, col), gpu::vertex(c + t * rr - b * rr, {1, 0}, col));
-  };
-  for (auto& [mr, m] : casters) {
+  beginWorldBatch(px);
+  batch.setTexture(px.g.textures.get(Texture::findAsset("soft")));
+  for (const MeshRenderer* mr : casters) {
     Bounds wb = mr->worldBounds();
     float radius = 0.5f * std::max(wb.size().x, wb.size().z) * 0.8f;
-    disc(wb.center(), radius, 0.45f, 60);
+    shadowDisc(batch, wb.center(), radius, 0.45f, 60);
   }
   for (const BlobShadow* s : BlobShadow::all())
-    if (layerVisible(*s->object(), cam.cullingMask)) disc(s->transform()->position() + s->offset, s->radius, s->opacity, s->maxDistance);
+    if (layerVisible(*s->object(), px.cam.cullingMask))
+      shadowDisc(batch, s->transform()->position() + s->offset, s->radius, s->opacity, s->maxDistance);
   batch.end();
   glDisable(GL_POLYGON_OFFSET_FILL);
+}
 
-  // Blended things from far to near.
-  for (const SpriteRenderer* sr : SpriteRenderer::all())
-    if (layerVisible(*sr->object(), cam.cullingMask))
-      blended.push_back({glm::length(sr->transform()->position() - cam.position), sr->sortingOrder,
-                         Blended::SpriteItem, sr, sr->transform()->localToWorld()});
-  for (const ParticleSystem* ps : ParticleSystem::all())
-    if (!ps->particles().empty() && layerVisible(*ps->object(), cam.cullingMask))
-      blended.push_back({glm::length(ps->transform()->position() - cam.position), 0, Blended::ParticleItem, ps,
-                         Mat4(1)});
-  for (const TextMesh* tm : textMeshes)
-    if (layerVisible(*tm->object(), cam.cullingMask))
-      blended.push_back({glm::length(tm->transform()->position() - cam.position), 0, Blended::TextItem, tm,
-                         tm->transform()->localToWorld()});
-  std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
-    if (a.distance != b.distance) return a.distance > b.distance;
-    return a.order < b.order;
-  });
+// ---- blended items, one kind each ---------------------------------------------------------------
 
-  bool batchOpen = false;
-  auto openBatch = [&] {
-    if (batchOpen) return;
-    batch.begin(g.batchProgram);
-    glUniformMatrix4fv(glGetUniformLocation(g.batchProgram, "uViewProj"), 1, GL_FALSE, &cam.viewProj[0][0]);
-    setFogUniforms(g.batchProgram, lighting, cam);
-    batchOpen = true;
-  };
-  auto closeBatch = [&] {
-    if (!batchOpen) return;
-    batch.end();
-    batchOpen = false;
-  };
-  for (const Blended& item : blended) {
-    switch (item.kind) {
-      case Blended::MeshItem: {
-        closeBatch();
-        auto* mr = static_cast<const MeshRenderer*>(item.what);
-        const GpuMesh* gm = g.mesh(mr->mesh.get());
-        if (!gm) break;
-        glUseProgram(g.meshProgram);
-        glUniform1i(glGetUniformLocation(g.meshProgram, "uTextured"), mr->texture.get() ? 1 : 0);
-        MeshInstance in = makeInstance(item.model, *mr);
-        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(MeshInstance), &in, GL_STREAM_DRAW);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, g.textures.get(mr->texture.get()));
-        g.drawInstances(*gm, 0, 1);
-        ++stats_.drawCalls;
-        ++stats_.meshInstances;
-        stats_.triangles += gm->triangles;
-        break;
-      }
-      case Blended::SpriteItem: {
-        openBatch();
-        auto* sr = static_cast<const SpriteRenderer*>(item.what);
-        SpriteLook look = spriteLook(sr->sprite);
-        batch.setTexture(g.textures.get(look.texture));
-        Color c{sr->color.r * look.tint.r, sr->color.g * look.tint.g, sr->color.b * look.tint.b, sr->color.a * look.tint.a};
-        float u0 = sr->flipX ? 1.0f : 0.0f, u1 = 1 - u0, v0 = sr->flipY ? 1.0f : 0.0f, v1 = 1 - v0;
-        Vec2 h = sr->size * 0.5f;
-        Vec3 p[4];
-        if (sr->billboard) {
-          Vec3 center(item.model[3]);
-          Vec3 s = sr->transform()->lossyScale();
-          Vec3 rx = cam.right * h.x * s.x, uy = cam.up * h.y * s.y;
-          p[0] = center - rx - uy, p[1] = center - rx + uy, p[2] = center + rx + uy, p[3] = center + rx - uy;
-        } else {
-          p[0] = Vec3(item.model * Vec4(-h.x, -h.y, 0, 1));
-          p[1] = Vec3(item.model * Vec4(-h.x, h.y, 0, 1));
-          p[2] = Vec3(item.model * Vec4(h.x, h.y, 0, 1));
-          p[3] = Vec3(item.model * Vec4(h.x, -h.y, 0, 1));
-        }
-        batch.quad(gpu::vertex(p[0], {u0, v0}, c), gpu::vertex(p[1], {u0, v1}, c), gpu::vertex(p[2], {u1, v1}, c),
-                   gpu::vertex(p[3], {u1, v0}, c));
-        break;
-      }
-      case Blended::ParticleItem: {
-        openBatch();
-        auto* ps = static_cast<const ParticleSystem*>(item.what);
-        const ParticleSystem::Params params = ps->params();
-        batch.setTexture(g.textures.get(Texture::findAsset(params.texture)));
-        // Far particles first within the system too.
-        std::vector<std::pair<float, const ParticleSystem::Particle*>> order;
-        order.reserve(ps->particles().size());
-        for (const auto& part : ps->particles())
-          order.push_back({glm::dot(ps->worldPosition(part) - cam.position, cam.forward), &part});
-        std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
-        for (auto& [d, part] : order) {
-          Vec3 pos = ps->worldPosition(*part);
-          float size = ps->currentSize(*part) * 0.5f;
-          Color c = ps->currentColor(*part);
-          Vec3 a, b;
-          if (params.stretch) {
-            Vec3 v = ps->worldVelocity(*part);
-            Vec3 along = v - cam.forward * glm::dot(v, cam.forward);
-            float len = glm::length(along);
-            Vec3 dir = len > 1e-4f ? along / len : cam.up;
-            a = dir * (size + glm::length(v) * 0.03f);
-            b = glm::normalize(glm::cross(dir, cam.forward)) * size;
-          } else {
-            float rad = part->rotation * math::kDeg2Rad;
-            a = (cam.right * std::cos(rad) + cam.up * std::sin(rad)) * size;
-            b = (cam.up * std::cos(rad) - cam.right * std::sin(rad)) * size;
-          }
-          batch.quad(gpu::vertex(pos - a - b, {0, 0}, c), gpu::vertex(pos - a + b, {0, 1}, c),
-                     gpu::vertex(pos + a + b, {1, 1}, c), gpu::vertex(pos + a - b, {1, 0}, c));
-          ++stats_.particles;
-        }
-        break;
-      }
-      case Blended::TextItem: {
-        auto* tm = static_cast<const TextMesh*>(item.what);
-        Font* font = Font::get(tm->font);
-        if (!font || tm->text.empty()) break;
-        openBatch();
-        const float px = 32;
-        TextLayout layout = layoutText(*font, tm->text, px, Rect{0, 0, 0, 0}, tm->anchor, 1, false);
-        if (!layout.atlas) break;
-        // One line is characterSize x (fontSize, or 10) tenths of a metre.
-        float lineWorld = tm->characterSize * static_cast<float>(tm->fontSize > 0 ? tm->fontSize : 10) * 0.1f;
-        float k = lineWorld / (layout.atlas->ascent - layout.atlas->descent + layout.atlas->lineGap);
-        batch.setTexture(g.textures.font(*layout.atlas), true);
-        for (const PlacedGlyph& pg : layout.glyphs) {
-          auto w = [&](float x, float y) { return Vec3(item.model * Vec4(x * k, y * k, 0, 1)); };
-          Vec2 lo = pg.quad.min(), hi = pg.quad.max();
-          batch.quad(gpu::vertex(w(lo.x, lo.y), pg.uv0, tm->color), gpu::vertex(w(lo.x, hi.y), {pg.uv0.x, pg.uv1.y}, tm->color),
-                     gpu::vertex(w(hi.x, hi.y), pg.uv1, tm->color), gpu::vertex(w(hi.x, lo.y), {pg.uv1.x, pg.uv0.y}, tm->color));
-        }
-        break;
-      }
-    }
+// A translucent mesh: one instance of its own, between the batched items around it.
+void drawBlendedItem(PassContext& px, const MeshRenderer& mr, const Mat4& model) {
+  px.closeBatch();
+  GpuState& g = px.g;
+  const GpuMesh* gm = g.mesh(mr.mesh.get());
+  if (!gm) return;
+  glUseProgram(g.meshProgram.id);
+  glUniform1i(g.meshProgram.textured, mr.texture.get() ? 1 : 0);
+  MeshInstance in = makeInstance(model, mr);
+  glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(MeshInstance), &in, GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, g.textures.get(mr.texture.get()));
+  g.drawInstances(*gm, 0, 1);
+  ++px.stats.drawCalls;
+  ++px.stats.meshInstances;
+  px.stats.triangles += gm->triangles;
+}
+
+// A sprite in its object's plane, or facing the camera when it is a billboard.
+void drawBlendedItem(PassContext& px, const SpriteRenderer& sr, const Mat4& model) {
+  px.openBatch();
+  gpu::Batch& batch = px.g.batch;
+  const CameraPass& cam = px.cam;
+  SpriteLook look = spriteLook(sr.sprite);
+  batch.setTexture(px.g.textures.get(look.texture));
+  Color c{sr.color.r * look.tint.r, sr.color.g * look.tint.g, sr.color.b * look.tint.b, sr.color.a * look.tint.a};
+  float u0 = sr.flipX ? 1.0f : 0.0f, u1 = 1 - u0, v0 = sr.flipY ? 1.0f : 0.0f, v1 = 1 - v0;
+  Vec2 h = sr.size * 0.5f;
+  Vec3 p[4];
+  if (sr.billboard) {
+    Vec3 center(model[3]);
+    Vec3 s = sr.transform()->lossyScale();
+    Vec3 rx = cam.right * h.x * s.x, uy = cam.up * h.y * s.y;
+    p[0] = center - rx - uy, p[1] = center - rx + uy, p[2] = center + rx + uy, p[3] = center + rx - uy;
+  } else {
+    p[0] = Vec3(model * Vec4(-h.x, -h.y, 0, 1));
+    p[1] = Vec3(model * Vec4(-h.x, h.y, 0, 1));
+    p[2] = Vec3(model * Vec4(h.x, h.y, 0, 1));
+    p[3] = Vec3(model * Vec4(h.x, -h.y, 0, 1));
   }
-  closeBatch();
+  batch.quad(gpu::vertex(p[0], {u0, v0}, c), gpu::vertex(p[1], {u0, v1}, c), gpu::vertex(p[2], {u1, v1}, c),
+             gpu::vertex(p[3], {u1, v0}, c));
+}
+
+// A particle system's particles, far ones first, turned or stretched along their motion.
+void drawBlendedItem(PassContext& px, const ParticleSystem& ps, const Mat4&) {
+  px.openBatch();
+  gpu::Batch& batch = px.g.batch;
+  const CameraPass& cam = px.cam;
+  const ParticleSystem::Params params = ps.params();
+  batch.setTexture(px.g.textures.get(Texture::findAsset(params.texture)));
+  std::vector<std::pair<float, const ParticleSystem::Particle*>> order;
+  order.reserve(ps.particles().size());
+  for (const auto& part : ps.particles()) order.push_back({glm::dot(ps.worldPosition(part) - cam.position, cam.forward), &part});
+  std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  for (auto& [d, part] : order) {
+    Vec3 pos = ps.worldPosition(*part);
+    float size = ps.currentSize(*part) * 0.5f;
+    Color c = ps.currentColor(*part);
+    Vec3 a, b;
+    if (params.stretch) {
+      Vec3 v = ps.worldVelocity(*part);
+      Vec3 along = v - cam.forward * glm::dot(v, cam.forward);
+      float len = glm::length(along);
+      Vec3 dir = len > 1e-4f ? along / len : cam.up;
+      a = dir * (size + glm::length(v) * 0.03f);
+      b = glm::normalize(glm::cross(dir, cam.forward)) * size;
+    } else {
+      float rad = part->rotation * math::kDeg2Rad;
+      a = (cam.right * std::cos(rad) + cam.up * std::sin(rad)) * size;
+      b = (cam.up * std::cos(rad) - cam.right * std::sin(rad)) * size;
+    }
+    batch.quad(gpu::vertex(pos - a - b, {0, 0}, c), gpu::vertex(pos - a + b, {0, 1}, c), gpu::vertex(pos + a + b, {1, 1}, c),
+               gpu::vertex(pos + a - b, {1, 0}, c));
+    ++px.stats.particles;
+  }
+}
+
+// World text: the glyphs laid out as on screen, scaled to metres in the object's plane.
+void drawBlendedItem(PassContext& px, const TextMesh& tm, const Mat4& model) {
+  Font* font = Font::get(tm.font);
+  if (!font || tm.text.empty()) return;
+  px.openBatch();
+  gpu::Batch& batch = px.g.batch;
+  const float pixels = 32;
+  TextLayout layout = layoutText(*font, tm.text, pixels, Rect{0, 0, 0, 0}, tm.anchor, 1, false);
+  if (!layout.atlas) return;
+  // One line is characterSize x (fontSize, or 10) tenths of a metre.
+  float lineWorld = tm.characterSize * static_cast<float>(tm.fontSize > 0 ? tm.fontSize : 10) * 0.1f;
+  float k = lineWorld / (layout.atlas->ascent - layout.atlas->descent + layout.atlas->lineGap);
+  batch.setTexture(px.g.textures.font(*layout.atlas), true);
+  auto w = [&](float x, float y) { return Vec3(model * Vec4(x * k, y * k, 0, 1)); };
+  for (const PlacedGlyph& pg : layout.glyphs) {
+    Vec2 lo = pg.quad.min(), hi = pg.quad.max();
+    batch.quad(gpu::vertex(w(lo.x, lo.y), pg.uv0, tm.color), gpu::vertex(w(lo.x, hi.y), {pg.uv0.x, pg.uv1.y}, tm.color),
+               gpu::vertex(w(hi.x, hi.y), pg.uv1, tm.color), gpu::vertex(w(hi.x, lo.y), {pg.uv1.x, pg.uv0.y}, tm.color));
+  }
+}
+
+// The blended items from far to near, each kind by its own drawing.
+void drawBlended(PassContext& px, const std::vector<Blended>& items) {
+  for (const Blended& item : items) std::visit([&](const auto* what) { drawBlendedItem(px, *what, item.model); }, item.what);
+  px.closeBatch();
   glDepthMask(GL_TRUE);
+}
+
+// One camera's view: clear, opaque meshes, sky, shadows, then the blended things far to near.
+void drawCamera(GpuState& g, const Camera& camera, int W, int H, const SceneLighting& lighting,
+                const std::vector<TextMesh*>& textMeshes, RenderStats& stats) {
+  CameraPass cam;
+  if (!beginView(camera, W, H, cam)) return;
+  clearView(camera);
+  CameraItems items = collect(cam, textMeshes, stats);
+  PassContext px{g, cam, lighting, stats};
+  drawOpaque(px, items.opaque);
+  if (camera.clearFlags == Camera::ClearFlags::Skybox) drawSky(px);
+  drawBlobShadows(px, items.casters);
+  drawBlended(px, items.blended);
+}
+
+// ---- the frame ----------------------------------------------------------------------------------
+
+// The back buffer cleared black, alpha blending and the world's winding.
+void clearBackBuffer(int W, int H) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, W, H);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glFrontFace(GL_CW);  // left-handed world: outward faces wind clockwise on screen
+}
+
+// Every TextMesh of the active and the persistent scene.
+std::vector<TextMesh*> worldTexts() {
+  std::vector<TextMesh*> out;
+  for (Scene* s : {&Engine::get().activeScene(), &Engine::get().persistentScene()})
+    for (auto& root : s->roots()) collectTextMeshes(root.get(), out);
+  return out;
+}
+
+// Over the 3D view, in the UI's pixels (Input's screen size) stretched over the framebuffer.
+void drawOverlayPass(GpuState& g, int W, int H, RenderStats& stats) {
+  glViewport(0, 0, W, H);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  stats.uiQuads = overlay::drawOverlay(g.batch, g.textures, g.uiProgram, W, H);
+  stats.drawCalls += g.batch.drawCalls();
+}
+
+}  // namespace
+
+// The header keeps the GL state opaque; the passes above take it as a GpuState.
+struct Renderer::Gpu : GpuState {};
+
+// ---- the renderer -------------------------------------------------------------------------------
+
+Renderer& Renderer::get() {
+  static auto* r = new Renderer();  // outlives the engine's services at exit
+  return *r;
+}
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+void Renderer::attach(Window& window) {
+  if (window_ && window_ != &window) detach();
+  window_ = &window;
+  if (!gpu_) {
+    gpu_ = std::make_unique<Gpu>();
+    if (!gpu_->init()) logWarning("the renderer draws nothing: a shader of " + gpu::shaderDir().string() + " did not build");
+  }
+  Engine::get().addService(this, ServiceSlot::Render);
+}
+
+void Renderer::detach() {
+  if (gpu_) gpu_->release();
+  gpu_.reset();
+  window_ = nullptr;
+  Engine::get().removeService(this);
 }
 
 void Renderer::render() {
@@ -814,34 +796,14 @@ void Renderer::render() {
   const int W = window_->drawableWidth(), H = window_->drawableHeight();
   if (W <= 0 || H <= 0) return;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, W, H);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glFrontFace(GL_CW);  // left-handed world: outward faces wind clockwise on screen
-
+  clearBackBuffer(W, H);
   const SceneLighting lighting = RenderSettings::effective();
-  std::vector<TextMesh*> textMeshes;
-  for (Scene* s : {&Engine::get().activeScene(), &Engine::get().persistentScene()})
-    for (auto& root : s->roots()) collectTextMeshes(root.get(), textMeshes);
-
+  const std::vector<TextMesh*> textMeshes = worldTexts();
   for (Camera* camera : Camera::allCameras()) {
     ++stats_.cameras;
-    drawCamera(*camera, W, H, lighting, textMeshes);
+    drawCamera(g, *camera, W, H, lighting, textMeshes, stats_);
   }
-
-  // Over the 3D view, in the UI's pixels (Input's screen size) stretched over the framebuffer.
-  glViewport(0, 0, W, H);
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  stats_.uiQuads = overlay::drawOverlay(g.batch, g.textures, g.uiProgram, W, H);
-  stats_.drawCalls += g.batch.drawCalls();
+  drawOverlayPass(g, W, H, stats_);
   glUseProgram(0);
   glBindVertexArray(0);
 }

@@ -18,10 +18,7 @@
 
 namespace aero {
 
-class Camera;
-class TextMesh;
 class Window;
-struct SceneLighting;
 
 struct RenderStats {
   int cameras = 0;
@@ -53,8 +50,6 @@ class Renderer : public EngineService {
 
  private:
   Renderer();
-  void drawCamera(const Camera& camera, int width, int height, const SceneLighting& lighting,
-                  const std::vector<TextMesh*>& textMeshes);
   struct Gpu;
   std::unique_ptr<Gpu> gpu_;
   Window* window_ = nullptr;

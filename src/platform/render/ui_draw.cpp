@@ -13,33 +13,6 @@ namespace aero::overlay {
 
 namespace {
 
-const char* kUiVS = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = vec4(aPos.xy / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kUiFS = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-uniform int uAlphaTex;
-out vec4 outColor;
-void main() {
-  vec4 t = texture(uTex, vUv);
-  if (uAlphaTex == 1) t = vec4(1.0, 1.0, 1.0, t.r);
-  outColor = t * vColor;
-}
-)";
-
 Color operator*(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 Color hex(std::uint32_t v, float a = 1) {
@@ -428,13 +401,17 @@ std::optional<Rect> drawClip(const Object& o) {
   return clip;
 }
 
-GLuint createProgram() { return gpu::program(kUiVS, kUiFS, "ui"); }
+Program createProgram() {
+  GLuint id = gpu::loadProgram("ui.vert", "ui.frag");
+  if (!id) return {};
+  return {gpu::batchProgram(id), glGetUniformLocation(id, "uScreen")};
+}
 
-int drawOverlay(gpu::Batch& batch, gpu::TextureCache& textures, GLuint program, int fbW, int fbH) {
+int drawOverlay(gpu::Batch& batch, gpu::TextureCache& textures, const Program& program, int fbW, int fbH) {
   const Input& in = Input::get();
   const int w = std::max(1, in.screenWidth()), h = std::max(1, in.screenHeight());
-  batch.begin(program, {static_cast<float>(fbW) / w, static_cast<float>(fbH) / h});
-  glUniform2f(glGetUniformLocation(program, "uScreen"), static_cast<float>(w), static_cast<float>(h));
+  batch.begin(program.batch, {static_cast<float>(fbW) / w, static_cast<float>(fbH) / h});
+  glUniform2f(program.screen, static_cast<float>(w), static_cast<float>(h));
   Ctx cx{batch, textures, 0, {}};
   drawScreenRects(cx);
   drawCanvases(cx);

@@ -12,9 +12,14 @@
 
 namespace aero::overlay {
 
-GLuint createProgram();
+// The overlay's program (ui.vert, ui.frag) and its uniforms; id 0 when it did not build.
+struct Program {
+  gpu::BatchProgram batch;
+  GLint screen = -1;  // uScreen: the UI's size in pixels
+};
+Program createProgram();
 // Draws everything over the 3D view; returns the number of quads and glyphs drawn.
-int drawOverlay(gpu::Batch& batch, gpu::TextureCache& textures, GLuint program, int framebufferWidth,
+int drawOverlay(gpu::Batch& batch, gpu::TextureCache& textures, const Program& program, int framebufferWidth,
                 int framebufferHeight);
 
 // The part of `rect` an image filled by `amount` shows: a convex polygon, to be drawn as a fan
