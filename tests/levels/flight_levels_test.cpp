@@ -15,7 +15,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
-#include "platform/render/mesh.h"
+#include "platform/terrain/terrain.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/graphic.h"
 #include "state/keys.h"

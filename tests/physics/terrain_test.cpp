@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "physics/fixture.h"
-#include "platform/render/mesh.h"
+#include "platform/terrain/terrain.h"
 
 namespace aero::test {
 namespace {

@@ -11,6 +11,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/mesh.h"
+#include "platform/terrain/terrain.h"
 #include "platform/scene/scene_file.h"
 #include "support/harness.h"
 
