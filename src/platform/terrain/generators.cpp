@@ -37,7 +37,7 @@ float hills(const TerrainDescription& d, float x, float z) {
 float valley(const TerrainDescription& d, float x, float z) {
   auto seed = static_cast<std::uint32_t>(d.seed);
   float wall = smooth((std::abs(x) - d.flatRadius) / 300);
-  float ridge = 110 + 0.8f * octaves(x, z, seed);
+  float ridge = 60 + 0.7f * octaves(x, z, seed);
   return wall * ridge + wall * wall * 10 * valueNoise(x / 40, z / 40, seed + 1);
 }
 
@@ -66,7 +66,7 @@ float desert(const TerrainDescription& d, float x, float z) {
   auto seed = static_cast<std::uint32_t>(d.seed);
   float dune = valueNoise(x / 140 + 1.7f, z / 55 - 2.2f, seed);
   return smooth((std::sqrt(x * x + z * z) - d.flatRadius) / 250) *
-         (16 * dune * dune + 5 * valueNoise(x / 35, z / 35, seed + 4));
+         (28 * dune * dune + 6 * valueNoise(x / 35, z / 35, seed + 4));
 }
 
 float level(const TerrainDescription&, float, float) { return 0; }
@@ -101,8 +101,8 @@ const Shape kShapes[] = {
     {"coast", coast, shoreland},
     {"island", island, shoreland},
     {"flat", level, [] { return std::vector<TerrainBand>{{hex(0x6a9a45)}}; }},
-    {"desert", desert, [] { return std::vector<TerrainBand>{{hex(0xd9bf86)}, {hex(0xe3c993), 3}, {hex(0xc49a66), -10000, 0.3f}}; }},
-    {"apron", level, [] { return std::vector<TerrainBand>{{hex(0x9b9d9f)}}; }},
+    {"desert", desert, [] { return std::vector<TerrainBand>{{hex(0xc29f66)}, {hex(0xcfac72), 6}, {hex(0xa87c4c), -10000, 0.25f}}; }},
+    {"apron", level, [] { return std::vector<TerrainBand>{{hex(0x77797c)}}; }},
 };
 
 const Shape* findShape(const std::string& name) {
