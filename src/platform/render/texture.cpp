@@ -10,7 +10,7 @@
 #include <set>
 
 #include "platform/core/assets.h"
-#include "platform/core/image.h"
+#include "platform/core/image_file.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 
@@ -395,7 +395,7 @@ std::optional<std::filesystem::path> imageFile(const std::string& name) {
 }
 
 std::unique_ptr<Texture> load(const std::string& name, const std::filesystem::path& file) {
-  Image image;
+  ImageFile image;
   std::string error;
   if (!readImage(file, 4, image, error)) {
     logErrorOnce("texture \"" + name + "\": " + file.string() + " could not be read (" + error + ")");

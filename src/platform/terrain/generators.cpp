@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/core/assets.h"
-#include "platform/core/image.h"
+#include "platform/core/image_file.h"
 #include "platform/core/log.h"
 
 namespace aero::terrain_detail {
@@ -112,7 +112,7 @@ const Shape* findShape(const std::string& name) {
 }
 
 // The image's grey at the grid point, bilinear between pixels; top row at +z, left column at -x.
-float sampleGrey(const Image& img, float u, float v) {
+float sampleGrey(const ImageFile& img, float u, float v) {
   float px = u * static_cast<float>(img.width - 1), py = (1 - v) * static_cast<float>(img.height - 1);
   int x0 = std::min(static_cast<int>(px), img.width - 1), y0 = std::min(static_cast<int>(py), img.height - 1);
   int x1 = std::min(x0 + 1, img.width - 1), y1 = std::min(y0 + 1, img.height - 1);
@@ -140,7 +140,7 @@ std::vector<float> generateHeights(const TerrainDescription& d, int cells) {
   };
 
   if (!d.image.empty()) {
-    Image img;
+    ImageFile img;
     std::string error;
     std::filesystem::path file = dataDir() / "assets" / d.image;
     if (!readImage(file, 1, img, error)) {

@@ -1,4 +1,4 @@
-#include "platform/core/image.h"
+#include "platform/core/image_file.h"
 
 // The one place the image decoder is compiled; static so no other module's copy can clash.
 #define STB_IMAGE_STATIC
@@ -9,7 +9,7 @@
 
 namespace aero {
 
-bool readImage(const std::filesystem::path& file, int channels, Image& out, std::string& error) {
+bool readImage(const std::filesystem::path& file, int channels, ImageFile& out, std::string& error) {
   int w = 0, h = 0, n = 0;
   std::uint8_t* data = stbi_load(file.string().c_str(), &w, &h, &n, channels);
   if (!data) {
