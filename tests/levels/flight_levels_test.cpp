@@ -24,7 +24,7 @@
 #include "platform/core/log.h"
 #include "platform/device/process.h"
 #include "platform/prefs/prefs.h"
-#include "platform/render/mesh.h"
+#include "platform/terrain/terrain.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/graphic.h"
 #include "shell/splash_manager.h"

@@ -11,6 +11,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/mesh.h"
+#include "platform/terrain/terrain.h"
 #include "platform/scene/scene_file.h"
 #include "support/harness.h"
 
@@ -155,6 +156,81 @@ TEST(Meshes, TerrainIsTheSameEveryTimeAndMatchesTerrainHeight) {
     EXPECT_NEAR(terrainHeight(p.x, p.z), p.y, 1e-2f);
   }
   for (Vec2 p : {Vec2(0, 0), Vec2(300, -250), Vec2(-400, 100)}) EXPECT_EQ(terrainHeight(p.x, p.y), 0.0f);
+}
+
+// The ground mesh of described terrains: on the field's heights, coloured by its bands, water
+// where the ground dips below it.
+struct TerrainMeshCase {
+  const char* name;
+  TerrainDescription d;
+};
+
+void PrintTo(const TerrainMeshCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<TerrainMeshCase> terrainMeshCases() {
+  auto make = [](const char* shape, int seed, int resolution, float size) {
+    TerrainDescription d;
+    d.shape = shape, d.seed = seed, d.resolution = resolution, d.size = size;
+    return d;
+  };
+  TerrainDescription banded = make("valley", 1, 48, 2000);
+  banded.bands = {{rgb(0xff0000)}, {rgb(0x0000ff), 50}, {rgb(0x00ff00), -10000, 0.15f}};
+  TerrainDescription sea = make("island", 2, 40, 2000);
+  sea.water = true;
+  sea.waterLevel = -0.5f;
+  return {{"hills", make("hills", 3, 64, 2000)}, {"banded_valley", banded}, {"island_with_water", sea},
+          {"coast", make("coast", 0, 32, 2400)}, {"apron", make("apron", 0, 12, 600)}};
+}
+
+class TerrainMeshes : public testing::TestWithParam<TerrainMeshCase> {};
+
+TEST_P(TerrainMeshes, LieOnTheFieldAndTakeItsColours) {
+  const TerrainField& f = TerrainField::of(GetParam().d);
+  Mesh* m = terrainMesh(f);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(terrainMesh(f), m) << "one mesh per field";
+  EXPECT_EQ(Mesh::findAsset(m->name), m);
+  EXPECT_EQ(m->name.rfind("terrain:" + GetParam().d.shape + "#", 0), 0u) << m->name;
+  const std::size_t groundTriangles = 2u * f.cells() * f.cells();
+  ASSERT_GE(m->triangleCount(), groundTriangles);
+  EXPECT_NEAR(m->bounds.size().x, f.size(), 1e-2f);
+  for (std::size_t t = 0; t < groundTriangles; t += 7) {
+    Vec3 c = centroid(*m, t);
+    const Vec3& p = m->vertices[m->indices[t * 3]].position;
+    ASSERT_NEAR(f.heightAt(c.x, c.z), c.y, 1e-2f) << c.x << ", " << c.z;
+    ASSERT_NEAR(f.heightAt(p.x, p.z), p.y, 1e-2f) << p.x << ", " << p.z;
+    // The colour is the band's for the triangle's height and slope, give or take the jitter.
+    Vec3 n = glm::normalize(faceCross(*m, t));
+    Color want = f.colorAt(c.y, 1 - std::abs(n.y));
+    const auto* got = m->vertices[m->indices[t * 3]].color;
+    ASSERT_NEAR(got[1] / 255.0f, std::clamp(want.g, 0.0f, 1.0f), 0.05f) << "triangle " << t << " at height " << c.y;
+  }
+  // Water: flat quads at the water level over the cells below it, and only then.
+  const std::size_t water = m->triangleCount() - groundTriangles;
+  EXPECT_EQ(water > 0, GetParam().d.water);
+  for (std::size_t t = groundTriangles; t < m->triangleCount(); ++t)
+    ASSERT_NEAR(centroid(*m, t).y, GetParam().d.waterLevel, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TerrainMeshes, testing::ValuesIn(terrainMeshCases()),
+                         [](const testing::TestParamInfo<TerrainMeshCase>& i) { return std::string(i.param.name); });
+
+TEST(Meshes, BandsColourTheGroundByHeightAndSlope) {
+  TerrainDescription d;
+  d.shape = "valley";
+  d.seed = 1;
+  d.resolution = 48;
+  d.bands = {{rgb(0xff0000)}, {rgb(0x0000ff), 50}, {rgb(0x00ff00), -10000, 0.15f}};
+  const TerrainField& f = TerrainField::of(d);
+  EXPECT_EQ(f.colorAt(0, 0), rgb(0xff0000));
+  EXPECT_EQ(f.colorAt(80, 0.05f), rgb(0x0000ff));
+  EXPECT_EQ(f.colorAt(80, 0.6f), rgb(0x00ff00)) << "the last band that covers a spot wins";
+  EXPECT_EQ(f.colorAt(10, 0.6f), rgb(0x00ff00));
+  // All three show on the valley's floor, walls and cliffs.
+  std::set<std::tuple<int, int, int>> seen;
+  for (const Vertex& v : terrainMesh(f)->vertices)
+    seen.insert({v.color[0] > 200, v.color[1] > 200, v.color[2] > 200});
+  EXPECT_TRUE(seen.count({1, 0, 0}) && seen.count({0, 0, 1}) && seen.count({0, 1, 0}));
 }
 
 TEST(Meshes, RunwayCarriesWhiteMarkingsOnDarkAsphalt) {

@@ -13,6 +13,7 @@ import os
 
 import flight_template as ft
 import manifest
+import terrain
 from ui import obj, write
 
 START = (0, 2, -370)          # on the runway, facing +z
@@ -104,7 +105,8 @@ def level_world(level):
     return obj("Level", [], [
         # The ground: flat under the airfield, hills rising towards the boundary; touching it
         # anywhere but on the gear is a crash.
-        obj("Ground", [{"class": "TerrainCollider"}, {"class": "MeshRenderer", "mesh": "terrain"}],
+        obj("Ground", [terrain.component(level.get("terrain", {})), {"class": "TerrainCollider"},
+                       {"class": "MeshRenderer"}],
             tag="Environment"),
         mesh("Runway", "runway", (0, 0.03, 0)),
         box("LandingZone", LANDING_ZONE, LANDING_SIZE, tag="landstay", trigger=True, children=[

@@ -63,9 +63,9 @@ class CapsuleCollider : public Collider {
   Kind kind() const override { return Kind::Capsule; }
 };
 
-// The ground of the terrain model ("terrain" mesh): a height field of the same grid and
-// heights, 2 km square, centred on its object (which it does not scale or turn). Static only:
-// under a Rigidbody it takes no part and logs an error.
+// The ground of the Terrain on its object (the standard field when the object has none): a
+// Bullet height field of the same grid and heights, centred on its object (which it does not
+// scale or turn). Static only: under a Rigidbody it takes no part and logs an error.
 class TerrainCollider : public Collider {
  public:
   Kind kind() const override { return Kind::Terrain; }

@@ -4,7 +4,6 @@
 
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/world.h"
-#include "platform/render/mesh.h"
 
 namespace aero {
 
@@ -25,8 +24,7 @@ bool containsPoint(const ShapeParams& p, const btVector3& local) {
       return (local - onAxis).length2() < p.dims.x * p.dims.x;
     }
     case Collider::Kind::Terrain:
-      return std::abs(local.x()) < kTerrainSize / 2 && std::abs(local.z()) < kTerrainSize / 2 &&
-             local.y() < terrainHeight(local.x(), local.z());
+      return p.terrain->contains(local.x(), local.z()) && local.y() < p.terrain->heightAt(local.x(), local.z());
   }
   return false;
 }
@@ -160,5 +158,22 @@ Vec3 gravity() { return PhysicsWorld::get().gravity(); }
 void setGravity(const Vec3& g) { PhysicsWorld::get().setGravity(g); }
 
 }  // namespace Physics
+
+namespace {
+
+// Ground below a point for shadows: the solid colliders, as the terrain module answers for the
+// terrains itself.
+const bool kSolidGroundRegistered = [] {
+  setSolidGroundProbe([](const Vec3& from, float maxDistance) -> std::optional<GroundHit> {
+    for (const RaycastHit& h : Physics::raycastAll(from, {0, -1, 0}, maxDistance)) {
+      if (!h.collider || h.collider->isTrigger || h.collider->kind() == Collider::Kind::Terrain) continue;
+      return GroundHit{h.point, h.normal, h.distance};
+    }
+    return std::nullopt;
+  });
+  return true;
+}();
+
+}  // namespace
 
 }  // namespace aero

@@ -7,7 +7,6 @@
 
 #include "platform/core/log.h"
 #include "platform/physics/bullet_math.h"
-#include "platform/render/mesh.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
@@ -80,36 +79,27 @@ ShapeParams paramsOf(const Collider& c, const Vec3& scale) {
       p.dims = Vec3(r, std::max(0.0f, half - r), static_cast<float>(axis));
       break;
     }
-    case Collider::Kind::Terrain: break;
+    case Collider::Kind::Terrain: {
+      const Terrain* t = c.object()->getComponent<Terrain>();
+      p.terrain = t ? &t->field() : &TerrainField::standard();
+      break;
+    }
   }
   return p;
 }
 
-struct TerrainGrid {
-  std::vector<float> heights;  // row by row along z, each row along x
-  float low = 0, high = 0;
-};
-constexpr float kTerrainGridSize = kTerrainSize;
-constexpr int kTerrainGridCells = kTerrainCells;
-
-// The terrain model's heights on its own grid, built once; Bullet reads them in place.
-const TerrainGrid& terrainGrid() {
-  static const TerrainGrid grid = [] {
-    TerrainGrid g;
-    const int n = kTerrainGridCells + 1;
-    const float cell = kTerrainGridSize / kTerrainGridCells;
-    g.heights.resize(static_cast<std::size_t>(n) * n);
-    g.low = g.high = 0;
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < n; ++j) {
-        float h = terrainHeight(-kTerrainGridSize / 2 + j * cell, -kTerrainGridSize / 2 + i * cell);
-        g.heights[static_cast<std::size_t>(i) * n + j] = h;
-        g.low = std::min(g.low, h);
-        g.high = std::max(g.high, h);
-      }
-    return g;
-  }();
-  return grid;
+// One Bullet field per height field, reading its heights in place; never freed, as worlds may
+// still hold them at exit.
+btHeightfieldTerrainShape* heightfieldOf(const TerrainField& f) {
+  static auto* shapes = new std::map<const TerrainField*, btHeightfieldTerrainShape*>();
+  auto& shape = (*shapes)[&f];
+  if (!shape) {
+    const int n = f.cells() + 1;
+    shape = new btHeightfieldTerrainShape(n, n, f.heights().data(), 1, f.low(), f.high(), 1, PHY_FLOAT,
+                                          /*flipQuadEdges=*/true);
+    shape->setLocalScaling(btVector3(f.cell(), 1, f.cell()));
+  }
+  return shape;
 }
 
 std::unique_ptr<btCollisionShape> makeShape(const ShapeParams& p) {
@@ -134,20 +124,11 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeParams& p) {
     case Collider::Kind::Terrain: {
       // Bullet centres a height field on the middle of its height range; the compound puts it
       // back so that the heights are the object's own y.
-      const TerrainGrid& g = terrainGrid();
-      const int n = kTerrainGridCells + 1;
-      // One field for every terrain collider, never freed: worlds may still hold it at exit.
-      static btHeightfieldTerrainShape* field = [&] {
-        auto* f = new btHeightfieldTerrainShape(n, n, g.heights.data(), 1, g.low, g.high, 1, PHY_FLOAT,
-                                                /*flipQuadEdges=*/true);
-        const float cell = kTerrainGridSize / kTerrainGridCells;
-        f->setLocalScaling(btVector3(cell, 1, cell));
-        return f;
-      }();
+      const TerrainField& f = *p.terrain;
       auto compound = std::make_unique<btCompoundShape>(false, 1);
       btTransform offset = btTransform::getIdentity();
-      offset.setOrigin(btVector3(0, (g.low + g.high) / 2, 0));
-      compound->addChildShape(offset, field);
+      offset.setOrigin(btVector3(0, (f.low() + f.high()) / 2, 0));
+      compound->addChildShape(offset, heightfieldOf(f));
       return compound;
     }
   }

@@ -14,6 +14,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/terrain/terrain.h"
 
 namespace aero {
 
@@ -30,6 +31,7 @@ struct ShapeParams {
   Collider::Kind kind = Collider::Kind::Box;
   Vec3 dims{0, 0, 0};  // box half extents; sphere (r, 0, 0); capsule (r, half cylinder, axis);
                        // terrain: unused
+  const TerrainField* terrain = nullptr;  // the terrain's height field
   bool trigger = false;
   bool operator==(const ShapeParams&) const = default;
 };

@@ -1,7 +1,7 @@
 #include "platform/render/blob_shadow.h"
 
-#include "platform/physics/physics.h"
 #include "platform/render/live.h"
+#include "platform/terrain/terrain.h"
 
 namespace aero {
 
@@ -11,11 +11,7 @@ void BlobShadow::onDisable() { LiveSet<BlobShadow>::of().remove(this); }
 
 std::optional<ShadowSpot> findShadowSpot(const Vec3& from, float maxDistance) {
   if (!(maxDistance > 0)) return std::nullopt;
-  // Triggers are volumes in the air, not ground.
-  for (const RaycastHit& h : Physics::raycastAll(from, {0, -1, 0}, maxDistance)) {
-    if (h.collider && h.collider->isTrigger) continue;
-    return ShadowSpot{h.point, h.normal, h.distance};
-  }
+  if (auto g = groundBelow(from, maxDistance)) return ShadowSpot{g->point, g->normal, g->distance};
   if (from.y >= 0 && from.y <= maxDistance) return ShadowSpot{{from.x, 0, from.z}, {0, 1, 0}, from.y};
   return std::nullopt;
 }

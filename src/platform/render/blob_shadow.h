@@ -1,6 +1,6 @@
 #pragma once
-// A blob shadow: a soft dark disc on the ground straight below the object, found by a ray cast
-// down through the physics world (the plane y = 0 when nothing is hit). It fades as the object
+// A blob shadow: a soft dark disc on the ground straight below the object: the highest terrain or
+// solid collider there (the plane y = 0 when there is neither). It fades as the object
 // rises, and vanishes beyond `maxDistance`. Mesh renderers with castShadow get one sized from
 // their mesh.
 

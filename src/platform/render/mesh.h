@@ -17,8 +17,8 @@
 // "aircraft_6" (each also as "aircraft_N_body" and "aircraft_N_gear", to retract the gear),
 // "store_aircraft_1" .. "store_aircraft_7" (origin at the fuselage centre, wheels
 // 1.5 m below it), "tow_truck", "car", "bus", "fuel_truck", "hangar", "terminal",
-// "control_tower", "runway" (40 x 800 m along z, markings in vertex colours), "water" and
-// "terrain" (2 km square), "tree", "gate", "marker".
+// "control_tower", "runway" (40 x 800 m along z, markings in vertex colours), "water" (2 km
+// square), "terrain" (the standard terrain field's ground), "tree", "gate", "marker".
 
 #include <cstdint>
 #include <functional>
@@ -123,18 +123,17 @@ class MeshBuilder {
 
 Color rgb(std::uint32_t hex, float alpha = 1);  // 0xRRGGBB
 
-// The terrain model's height at world (x, z), metres: the same function the mesh was sampled
-// from, for placing objects on it. Flat (0) within 450 m of the origin, where the airport lies.
-float terrainHeight(float x, float z);
-// The terrain model's square (metres, centred on its origin) and its grid of cells a side;
-// between grid points the height is linear on triangles split from (-x, -z) to (+x, +z).
-inline constexpr float kTerrainSize = 2000;
-inline constexpr int kTerrainCells = 64;
+class TerrainField;
+// The ground of a height field as a mesh: its grid's triangles coloured by its bands, and its
+// water surface where the ground lies below it. Built once per field and kept in the catalogue
+// under "terrain:" + its shape (or image) + "#" + its id.
+Mesh* terrainMesh(const TerrainField& field);
 
 namespace meshes {
 // Builders behind the names (used by the catalogue; exposed for tests and tools).
 Mesh primitive(const std::string& name);  // empty mesh for an unknown name
 Mesh model(const std::string& name);
+Mesh terrain(const TerrainField& field);
 const std::vector<std::string>& primitiveNames();
 const std::vector<std::string>& modelNames();
 }  // namespace meshes

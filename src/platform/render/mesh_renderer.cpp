@@ -1,6 +1,7 @@
 #include "platform/render/mesh_renderer.h"
 
 #include "platform/render/live.h"
+#include "platform/terrain/terrain.h"
 
 namespace aero {
 
@@ -57,7 +58,11 @@ Bounds MeshRenderer::worldBounds() const {
 
 const std::vector<MeshRenderer*>& MeshRenderer::all() { return LiveSet<MeshRenderer>::of().items(); }
 
-void MeshRenderer::onEnable() { LiveSet<MeshRenderer>::of().add(this); }
+void MeshRenderer::onEnable() {
+  if (mesh.name.empty())
+    if (const Terrain* t = getComponent<Terrain>()) mesh.name = terrainMesh(t->field())->name;
+  LiveSet<MeshRenderer>::of().add(this);
+}
 void MeshRenderer::onDisable() { LiveSet<MeshRenderer>::of().remove(this); }
 
 AERO_REGISTER(MeshRenderer, Behaviour) {

@@ -2,6 +2,7 @@
 // Draws a mesh at its object's transform with a simple material: colour (times the mesh's
 // vertex colours), an optional main texture with offset and scale, named float properties,
 // unlit or lit by the scene's lights, ambient and fog. A blob shadow under it is optional.
+// Without a mesh, on an object with a Terrain, it draws that terrain's ground (taken when enabled).
 
 #include <vector>
 

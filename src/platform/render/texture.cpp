@@ -10,15 +10,9 @@
 #include <set>
 
 #include "platform/core/assets.h"
+#include "platform/core/image_file.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
-
-// The one place the image decoder is compiled; static so no other module's copy can clash.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#include <stb_image.h>
 
 namespace aero {
 
@@ -401,19 +395,22 @@ std::optional<std::filesystem::path> imageFile(const std::string& name) {
 }
 
 std::unique_ptr<Texture> load(const std::string& name, const std::filesystem::path& file) {
-  int w = 0, h = 0, n = 0;
-  stbi_set_flip_vertically_on_load(1);  // rows bottom to top
-  std::uint8_t* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
-  if (!data) {
-    logErrorOnce("texture \"" + name + "\": " + file.string() + " could not be read (" + stbi_failure_reason() + ")");
+  ImageFile image;
+  std::string error;
+  if (!readImage(file, 4, image, error)) {
+    logErrorOnce("texture \"" + name + "\": " + file.string() + " could not be read (" + error + ")");
     return nullptr;
   }
   auto t = std::make_unique<Texture>();
   t->name = name;
-  t->width = w;
-  t->height = h;
-  t->rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-  stbi_image_free(data);
+  t->width = image.width;
+  t->height = image.height;
+  // Textures keep their rows bottom to top.
+  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+  t->rgba.resize(image.pixels.size());
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(row * (image.height - 1 - y)), row,
+                t->rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
   return t;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/render/models.h"
+#include "platform/terrain/terrain.h"
 
 namespace aero::meshes {
 namespace {
@@ -228,68 +229,7 @@ Mesh runway() {
   return b.build("runway");
 }
 
-// ---- landscape ----------------------------------------------------------------------------------
-
-float hash2(int x, int z) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(z) * 668265263u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  h ^= h >> 16;
-  return static_cast<float>(h & 0xffffff) / 16777216.0f;
-}
-
-float valueNoise(float x, float z) {
-  float fx = std::floor(x), fz = std::floor(z);
-  int ix = static_cast<int>(fx), iz = static_cast<int>(fz);
-  float tx = x - fx, tz = z - fz;
-  tx = tx * tx * (3 - 2 * tx);
-  tz = tz * tz * (3 - 2 * tz);
-  float a = hash2(ix, iz), b = hash2(ix + 1, iz), c = hash2(ix, iz + 1), d = hash2(ix + 1, iz + 1);
-  return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * tz;
-}
-
-
-// The height field at a grid point: hills that rise away from the flat airport ground.
-float fieldHeight(float x, float z) {
-  float r = std::sqrt(x * x + z * z);
-  float n = 90 * valueNoise(x / 400 + 3.1f, z / 400 - 7.7f) + 40 * valueNoise(x / 170 - 11.3f, z / 170 + 5.9f) +
-            14 * valueNoise(x / 70 + 21.7f, z / 70 + 13.3f);
-  float ramp = math::clamp01((r - 450) / 350);
-  ramp = ramp * ramp * (3 - 2 * ramp);
-  float rise = std::max(0.0f, r - 800) * 0.05f;
-  return std::max(0.0f, n - 30 + rise) * ramp;
-}
-
-float gridHeight(int i, int j) {
-  const float cell = kTerrainSize / kTerrainCells;
-  return fieldHeight(-kTerrainSize / 2 + j * cell, -kTerrainSize / 2 + i * cell);
-}
-
-Mesh terrain() {
-  MeshBuilder b;
-  const float cell = kTerrainSize / kTerrainCells;
-  auto pos = [&](int i, int j) {
-    return Vec3(-kTerrainSize / 2 + j * cell, gridHeight(i, j), -kTerrainSize / 2 + i * cell);
-  };
-  auto shade = [&](const Vec3& a, const Vec3& b2, const Vec3& c) {
-    float h = (a.y + b2.y + c.y) / 3;
-    Vec3 n = glm::normalize(glm::cross(b2 - a, c - a));
-    float steep = 1 - std::abs(n.y);
-    float jitter = hash2(static_cast<int>(a.x * 7 + c.z), static_cast<int>(a.z * 3 + b2.x)) * 0.08f - 0.04f;
-    Color col = h < 1 ? rgb(0x6a9a45) : rgb(0x5d8c3a);
-    if (steep > 0.35f) col = rgb(0x7d7466);
-    if (h > 110) col = rgb(0xecf0f1);
-    col.r += jitter, col.g += jitter, col.b += jitter;
-    return col;
-  };
-  for (int i = 0; i < kTerrainCells; ++i)
-    for (int j = 0; j < kTerrainCells; ++j) {
-      Vec3 p00 = pos(i, j), p10 = pos(i + 1, j), p11 = pos(i + 1, j + 1), p01 = pos(i, j + 1);
-      // Split along (i, j)-(i+1, j+1), as terrainHeight() interpolates.
-      b.triangle(p00, p10, p11, shade(p00, p10, p11));
-      b.triangle(p00, p11, p01, shade(p00, p11, p01));
-    }
-  return b.build("terrain");
-}
+// ---- landscape (the ground itself is the terrain module's) -------------------------------------
 
 Mesh water() {
   MeshBuilder b;
@@ -298,7 +238,7 @@ Mesh water() {
   std::vector<std::uint32_t> grid;
   for (int i = 0; i <= n; ++i)
     for (int j = 0; j <= n; ++j) {
-      float shade = hash2(i * 3 + 1, j * 5 + 2) * 0.06f;
+      float shade = latticeHash(i * 3 + 1, j * 5 + 2) * 0.06f;
       Color c = rgb(0x2f6fa3);
       c.r += shade, c.g += shade, c.b += shade;
       grid.push_back(b.vertex({-size / 2 + j * cell, 0, -size / 2 + i * cell}, {0, 1, 0},
@@ -355,7 +295,7 @@ struct Entry {
 const Entry kWorldModels[] = {
     {"tow_truck", towTruck}, {"car", car},           {"bus", bus},         {"fuel_truck", fuelTruck},
     {"hangar", hangar},      {"terminal", terminal}, {"control_tower", controlTower},
-    {"runway", runway},      {"water", water},       {"terrain", terrain}, {"tree", tree},
+    {"runway", runway},      {"water", water},       {"terrain", [] { return terrain(TerrainField::standard()); }}, {"tree", tree},
     {"gate", gate},          {"marker", marker},
 };
 
@@ -378,19 +318,3 @@ Mesh model(const std::string& name) {
 }
 
 }  // namespace aero::meshes
-
-namespace aero {
-
-float terrainHeight(float x, float z) {
-  using namespace meshes;
-  const float cell = kTerrainSize / kTerrainCells;
-  float gx = math::clamp((x + kTerrainSize / 2) / cell, 0, static_cast<float>(kTerrainCells) - 1e-3f);
-  float gz = math::clamp((z + kTerrainSize / 2) / cell, 0, static_cast<float>(kTerrainCells) - 1e-3f);
-  int j = static_cast<int>(gx), i = static_cast<int>(gz);
-  float fx = gx - j, fz = gz - i;
-  float h00 = gridHeight(i, j), h10 = gridHeight(i + 1, j), h11 = gridHeight(i + 1, j + 1), h01 = gridHeight(i, j + 1);
-  if (fz >= fx) return h00 + fz * (h10 - h00) + fx * (h11 - h10);
-  return h00 + fx * (h01 - h00) + fz * (h11 - h01);
-}
-
-}  // namespace aero
