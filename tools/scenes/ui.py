@@ -89,6 +89,19 @@ def bar(name, pos, size, fill_color="#f2b33d", back_color="#20304a", anchors=CEN
     ])
 
 
+def box(name, position, size, tag=None, trigger=False, rotation=None, components=None, children=None,
+        active=True):
+    comps = [{"class": "BoxCollider", "size": list(size), "isTrigger": trigger}] + (components or [])
+    return obj(name, comps, children, tag=tag, position=position, rotation=rotation, active=active)
+
+
+def mesh(name, mesh_name, position=(0, 0, 0), rotation=None, scale=None, color=None):
+    c = {"class": "MeshRenderer", "mesh": mesh_name}
+    if color:
+        c["color"] = color
+    return obj(name, [c], position=position, rotation=rotation, scale=scale)
+
+
 def write(path, data):
     """A scene or template file as the engine reads it (one space of indent, a final newline)."""
     with open(path, "w") as f:
