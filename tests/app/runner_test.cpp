@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -236,6 +237,63 @@ TEST_F(Runner, SceneCheckerNamesFileObjectAndFault) {
   write("scenes/build.json", json{{"scenes", list}}.dump());
   EXPECT_EQ(run({"--check-scenes"}, out), 0) << out;
   EXPECT_NE(out.find("scenes ok"), std::string::npos);
+}
+
+// With a level manifest the check knows which scenes are only planned: those are listed apart
+// and pass; a built one that is missing, a planned one that exists, a build list other than the
+// manifest's and a scene the router loads outside the build list are faults.
+TEST_F(Runner, SceneCheckerHoldsTheScenesToTheLevelManifest) {
+  const json manifest = json::parse(R"({
+    "finishedMode": "Start",
+    "buildList": {"first": ["Start"], "last": ["Later"]},
+    "notBuilt": ["Later"],
+    "modes": [{"number": 1, "name": "Training", "kind": "flight", "levelKey": "T_NewLevels",
+               "frontierKey": "T_RedCircle", "count": 2, "route": "per-level",
+               "levels": [{"scene": "One", "place": {}}, {"scene": "Two"}]}]})");
+  write("scenes/levels.json", manifest.dump());
+  write("scenes/build.json", R"({"scenes": ["Start", "One", "Two", "Later"]})");
+  for (const char* name : {"Start", "One"}) write(std::string("scenes/") + name + ".json", R"({"objects": []})");
+  std::string out;
+  EXPECT_EQ(run({"--check-scenes"}, out), 0) << out;
+  EXPECT_NE(out.find("not built yet (2): Later Two"), std::string::npos) << out;
+  EXPECT_NE(out.find("scenes ok"), std::string::npos) << out;
+
+  const struct {
+    const char* what;
+    std::function<void()> spoil;
+    const char* says;
+  } faults[] = {
+      {"a built level without its file", [&] { fs::remove(dir_ / "scenes" / "One.json"); }, "missing scene \"One\""},
+      {"a planned scene that exists", [&] { write("scenes/Two.json", R"({"objects": []})"); },
+       "says \"Two\" is not built yet"},
+      {"another build list", [&] { write("scenes/build.json", R"({"scenes": ["Start", "Two", "One", "Later"]})"); },
+       "differs from the build list of the level manifest"},
+      {"a broken manifest", [&] { write("scenes/levels.json", R"({"modes": 3})"); }, "levels.json: "},
+  };
+  for (const auto& f : faults) {
+    SCOPED_TRACE(f.what);
+    write("scenes/levels.json", manifest.dump());
+    write("scenes/build.json", R"({"scenes": ["Start", "One", "Two", "Later"]})");
+    write("scenes/One.json", R"({"objects": []})");
+    fs::remove(dir_ / "scenes" / "Two.json");
+    f.spoil();
+    EXPECT_EQ(run({"--check-scenes"}, out), 1) << out;
+    EXPECT_NE(out.find(f.says), std::string::npos) << out;
+  }
+}
+
+// The project as committed: every built scene is sound, so the check can gate a build.
+TEST_F(Runner, TheProjectsScenesCheckClean) {
+  std::string cmd = std::string(AERO_BINARY) + " --check-scenes --data '" + std::string(AERO_SOURCE_DIR) + "'";
+  FILE* pipe = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+  const int status = ::pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+  EXPECT_NE(out.find("scenes ok"), std::string::npos) << out;
 }
 
 TEST_F(Runner, TheGameExecutableRunsHeadless) {
