@@ -4,13 +4,13 @@
 #include "flight/game_manager.h"
 #include "flight/plane_activator.h"
 #include "flight/ray_cast.h"
-#include "menus/menu_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/prefs/prefs.h"
 #include "shell/play_sound.h"
 #include "state/keys.h"
+#include "state/menu_manager_state.h"
 #include "state/modes.h"
 
 using aero::Vec3;
@@ -62,10 +62,7 @@ void HeliController::sound(void (PlaySound::*call)()) {
 }
 
 void HeliController::setActive(const aero::Ref<aero::Object>& o, bool on, const char* field) {
-  if (aero::Object* obj = o.get())
-    obj->setActive(on);
-  else
-    missing(field);
+  if (aero::Object* obj = need(o, field)) obj->setActive(on);
 }
 
 void HeliController::setCamera(aero::Camera* cam, bool on, const char* field) {
@@ -77,10 +74,7 @@ void HeliController::setCamera(aero::Camera* cam, bool on, const char* field) {
 
 void HeliController::setText(const aero::Ref<aero::Text>& label, const std::string& text,
                              const char* field) {
-  if (aero::Text* t = label.get())
-    t->text = text;
-  else
-    missing(field);
+  if (aero::Text* t = need(label, field)) t->text = text;
 }
 
 void HeliController::playClip(aero::Animation* anim, const char* field, const std::string& clip,
@@ -110,10 +104,7 @@ void HeliController::allCamerasOff() {
 
 void HeliController::fallingCamera() {
   allCamerasOff();
-  if (All_camera.size() > kFallingCamera && All_camera[kFallingCamera])
-    All_camera[kFallingCamera]->setEnabled(true);
-  else
-    missing("All_camera[4] (the falling camera)");
+  if (aero::Camera* falling = need(All_camera, kFallingCamera, "All_camera")) falling->setEnabled(true);
 }
 
 void HeliController::gravityOn() {
@@ -128,13 +119,10 @@ void HeliController::gravityOn() {
 
 void HeliController::awake() {
   setActive(Speed_particles, false, "Speed_particles");
-  player_numb = MenuManager::plane_number;
+  player_numb = state::MenuManager::plane_number;
   isGravity = false;
   camera_Index = 0;
-  if (!All_camera.empty() && All_camera[0])
-    All_camera[0]->setEnabled(true);
-  else
-    missing("All_camera[0]");
+  if (aero::Camera* first = need(All_camera, 0, "All_camera")) first->setEnabled(true);
 }
 
 void HeliController::start() {
@@ -147,10 +135,8 @@ void HeliController::start() {
       playClip(gearAnim2.get(), "gearAnim2", "aircraft_landing_Gear", 50, false);
     isLandingGear = false;
     gear_anim = true;
-  } else if (aero::Slider* s = Throttle.get()) {
+  } else if (aero::Slider* s = need(Throttle, "Throttle")) {
     s->setValue(0);
-  } else {
-    missing("Throttle");
   }
 
   islanded_Success = true;
@@ -182,16 +168,16 @@ void HeliController::start() {
 }
 
 void HeliController::takeRigidbody() {
-  aero::Object* o = aircraft_obj.get();
-  if (!o) return missing("aircraft_obj");
+  aero::Object* o = need(aircraft_obj, "aircraft_obj");
+  if (!o) return;
   rig = o->getComponent<aero::Rigidbody>();
   if (!rig) missing("the rigid body of aircraft_obj");
 }
 
 void HeliController::startSound() {
   if (aero::Prefs::global().getInt(keys::health_Index) < 0) return;
-  aero::AudioSource* a = engineAudio.get();
-  if (!a) return missing("engineAudio");
+  aero::AudioSource* a = need(engineAudio, "engineAudio");
+  if (!a) return;
   if (plane_audios.empty()) return missing("plane_audios[0]");
   a->clip = plane_audios[0];
   a->mute = false;
@@ -214,20 +200,16 @@ void HeliController::update() {
     speed = 1;
   } else {
     float throttle = 0;
-    if (aero::Slider* s = Throttle.get())
+    if (aero::Slider* s = need(Throttle, "Throttle"))
       throttle = s->value();
-    else
-      missing("Throttle");
     speed = lerp(speed, throttle * speedBoost, dt * 0.2f);
   }
 
   // Engine pitch follows the speed on aircraft 1 only.
   if (player_numb == 1) {
     speedForSound = 0.95f + speed / 7.9f;
-    if (aero::AudioSource* a = engineAudio.get())
+    if (aero::AudioSource* a = need(engineAudio, "engineAudio"))
       a->pitch = lerp(a->pitch, speedForSound, dt);
-    else
-      missing("engineAudio");
   }
 
   if (isPlane_hitted) {
@@ -263,7 +245,7 @@ void HeliController::update() {
   moveForward(speed * isPlane_Exspeed * dt * 10);
 
   // High-altitude particles.
-  if (aero::Object* air = air_particles.get()) {
+  if (aero::Object* air = need(air_particles, "air_particles")) {
     const float threshold = particles_activation_height - air_activation;
     if (speed < 0.3f)
       air->setActive(false);
@@ -271,24 +253,19 @@ void HeliController::update() {
       air->setActive(true);
     else if (heightVal < threshold)
       air->setActive(false);
-  } else {
-    missing("air_particles");
   }
 
   if (heightVal > kRollHeight) rot.z = lerpAngle(rot.z, joyPos.x * -25, 2 * dt);
   if (joyPos.x != 0) rot.y = lerpAngle(rot.y, rot.y + joyPos.x * speed * 8, 2 * dt);
 
   // Attitude indicator: slides with the aircraft's pitch, turns with its roll.
-  if (aero::Transform* meter = angleMeter.get()) {
-    aero::Object* model = aircraft_obj.get();
+  if (aero::Transform* meter = need(angleMeter, "angleMeter")) {
+    aero::Object* model = need(aircraft_obj, "aircraft_obj");
     float qx = model ? model->transform()->localRotation().x : 0.0f;
-    if (!model) missing("aircraft_obj");
     Vec3 p = meter->localPosition();
     meter->setLocalPosition(Vec3(p.x, qx * 250, p.z));
     if (aero::RectTransform* r = angleVal.get()) r->anchoredPosition.y = qx * 250;
     meter->setLocalEulerAngles(Vec3(0, 0, rot.z));
-  } else {
-    missing("angleMeter");
   }
 
   transform()->setLocalEulerAngles(rot);
@@ -325,11 +302,9 @@ void HeliController::showSpeed() {
     m->text = shown;
   else
     missing("the text label of speedText");
-  if (aero::Object* needle = uiNeedle.get()) {
+  if (aero::Object* needle = need(uiNeedle, "uiNeedle")) {
     aero::Quat q = needle->transform()->rotation();
     needle->transform()->setEulerAngles(Vec3(q.x, q.y, 108 - 0.5f * displayV));
-  } else {
-    missing("uiNeedle");
   }
 }
 
@@ -369,17 +344,15 @@ void HeliController::calculateHeight() {
   bool alertUp = false;
   if (Game_Manager* gm = live(Game_Manager::instance))
     alertUp = activeSelf(gm->alert_fuel) || activeSelf(gm->Alert);
-  if (aero::Object* streaks = Speed_particles.get()) {
+  if (aero::Object* streaks = need(Speed_particles, "Speed_particles")) {
     bool show = heightVal > particles_activation_height && speed > 0.6f && !Game_Manager::isPause && !alertUp;
     streaks->setActive(show);
-  } else {
-    missing("Speed_particles");
   }
 
   // Mission area.
-  aero::Object* player = player_center_object.get();
-  aero::Object* centre = center_object.get();
-  if (!player || !centre) return missing(!player ? "player_center_object" : "center_object");
+  aero::Object* player = need(player_center_object, "player_center_object");
+  aero::Object* centre = need(center_object, "center_object");
+  if (!player || !centre) return;
   float distance = glm::distance(player->transform()->position(), centre->transform()->position());
   if (distance > boundry_val)
     exceedLimit();
@@ -404,10 +377,8 @@ void HeliController::exceedLimit() {
   }
   switch (static_cast<int>(boundry_alarming)) {
     case 0:
-      if (aero::Text* t = counter_val.get())
+      if (aero::Text* t = need(counter_val, "counter_val"))
         t->setEnabled(true);
-      else
-        missing("counter_val");
       break;
     case 1: setText(counter_val, "Move Back To Mission", "counter_val"); break;
     case 2: setText(counter_val, "Mission Will Be Failed In Few Seconds ", "counter_val"); break;
@@ -449,7 +420,7 @@ void HeliController::brakeObj_false() { setActive(brakeObj, false, "brakeObj"); 
 // ---- landing gear --------------------------------------------------------------------------
 
 void HeliController::landingDownGear() {
-  player_numb = MenuManager::plane_number;
+  player_numb = state::MenuManager::plane_number;
   if (!gear_anim) return;  // the last toggle is still running
   isLandingGear = !isLandingGear;
   sound(&PlaySound::PlayButtonSound);
@@ -508,20 +479,15 @@ aero::Routine HeliController::hideAmazingView() {
 void HeliController::switchCamera() {
   if (All_camera.empty()) return missing("All_camera");
   camera_Index = (camera_Index + 1) % static_cast<int>(All_camera.size());
-  aero::Camera* selected = All_camera[camera_Index].get();
-  if (!selected) missing("the selected entry of All_camera");
+  aero::Camera* selected = need(All_camera, static_cast<std::size_t>(camera_Index), "All_camera");
   if (selected) {
     selected->setEnabled(true);
     sound(&PlaySound::PlayButtonSound);
     bool main = selected->object()->compareTag("MainCamera");
-    if (aero::AudioSource* a = engineAudio.get())
+    if (aero::AudioSource* a = need(engineAudio, "engineAudio"))
       a->mute = !main;
-    else
-      missing("engineAudio");
-    if (aero::AudioSource* a = plane_fly.get())
+    if (aero::AudioSource* a = need(plane_fly, "plane_fly"))
       a->mute = main;
-    else
-      missing("plane_fly");
   }
   for (int i = 0; i < static_cast<int>(All_camera.size()); ++i)
     if (aero::Camera* c = All_camera[i].get(); c && i != camera_Index) c->setEnabled(false);
@@ -536,11 +502,9 @@ void HeliController::planecontroller_destroy() {
 
 void HeliController::CompleteLevel() {
   allCamerasOff();
-  if (aero::Camera* c = missionCompleteCamera.get()) {
+  if (aero::Camera* c = need(missionCompleteCamera, "missionCompleteCamera")) {
     c->setEnabled(true);
     c->object()->setParent(nullptr);
-  } else {
-    missing("missionCompleteCamera");
   }
   invoke("comp", 1.4);
 }
@@ -609,11 +573,9 @@ void HeliController::onTriggerStay(aero::Collider& other) {
       islanded_Success = false;
       sound(&PlaySound::PlayLandedSuccessfullySound);
       allCamerasOff();
-      if (aero::Camera* c = missionCompleteCamera.get()) {
+      if (aero::Camera* c = need(missionCompleteCamera, "missionCompleteCamera")) {
         c->setEnabled(true);
         c->object()->setParent(nullptr);
-      } else {
-        missing("missionCompleteCamera");
       }
       invoke("comp", 1.4);
     }

@@ -4,7 +4,6 @@
 #include <climits>
 #include <span>
 
-#include "menus/menu_manager.h"
 #include "platform/ads/ads.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -12,6 +11,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/graphic.h"
 #include "state/keys.h"
+#include "state/menu_manager_state.h"
 #include "state/modes.h"
 
 namespace {
@@ -153,7 +153,7 @@ void Loadings::route() {
       case Kind::Classic:
         if (level >= 1 && level <= static_cast<int>(kClassicLevels.size())) {
           const ClassicLevel& row = kClassicLevels[level - 1];
-          if (MenuManager::plane_number == row.requiredPlane)
+          if (state::MenuManager::plane_number == row.requiredPlane)
             aero::scenes().loadScene(row.scene);
           else
             refuse(row.requiredPlane);
@@ -177,11 +177,8 @@ void Loadings::route() {
 
 void Loadings::refuse(int requiredPlane) {
   auto panels = alertPanels();
-  if (aero::Ref<aero::Object>& panel = *panels[requiredPlane])
+  if (aero::Object* panel = need(*panels[requiredPlane], "Alertpnl_" + std::to_string(requiredPlane + 1)))
     panel->setActive(true);
-  else
-    aero::logErrorOnce(object()->path() + ": Loadings: Alertpnl_" + std::to_string(requiredPlane + 1) +
-                       " is not set");
   auto& prefs = aero::Prefs::global();
   prefs.setInt(keys::planeAlert[requiredPlane], 1);
   for (int i = 0; i < static_cast<int>(keys::planeAlert.size()); ++i)
@@ -190,10 +187,8 @@ void Loadings::refuse(int requiredPlane) {
 
 void Loadings::OkBtn() {
   for (int i = 0; i < 6; ++i) {
-    if (aero::Ref<aero::Object>& panel = *alertPanels()[i])
+    if (aero::Object* panel = need(*alertPanels()[i], "Alertpnl_" + std::to_string(i + 1)))
       panel->setActive(false);
-    else
-      aero::logErrorOnce(object()->path() + ": Loadings: Alertpnl_" + std::to_string(i + 1) + " is not set");
   }
   Alert = true;
 }
