@@ -65,11 +65,8 @@ void HeliController::setActive(const aero::Ref<aero::Object>& o, bool on, const 
   if (aero::Object* obj = need(o, field)) obj->setActive(on);
 }
 
-void HeliController::setCamera(aero::Camera* cam, bool on, const char* field) {
-  if (cam)
-    cam->setEnabled(on);
-  else
-    missing(field);
+void HeliController::setCamera(const aero::Ref<aero::Camera>& ref, bool on, const char* field) {
+  if (aero::Camera* cam = need(ref, field)) cam->setEnabled(on);
 }
 
 void HeliController::setText(const aero::Ref<aero::Text>& label, const std::string& text,
@@ -77,9 +74,10 @@ void HeliController::setText(const aero::Ref<aero::Text>& label, const std::stri
   if (aero::Text* t = need(label, field)) t->text = text;
 }
 
-void HeliController::playClip(aero::Animation* anim, const char* field, const std::string& clip,
-                              float clipSpeed, bool fromEnd) {
-  if (!anim) return missing(field);
+void HeliController::playClip(const aero::Ref<aero::Animation>& ref, const char* field,
+                              const std::string& clip, float clipSpeed, bool fromEnd) {
+  aero::Animation* anim = need(ref, field);
+  if (!anim) return;
   aero::AnimationState st = anim->state(clip);
   if (!st) return;
   st.setSpeed(clipSpeed);
@@ -130,9 +128,9 @@ void HeliController::start() {
 
   if (isFly) {
     if (player_numb == 0)
-      playClip(gearAnim.get(), "gearAnim", "GearRaise", 50, false);
+      playClip(gearAnim, "gearAnim", "GearRaise", 50, false);
     else
-      playClip(gearAnim2.get(), "gearAnim2", "aircraft_landing_Gear", 50, false);
+      playClip(gearAnim2, "gearAnim2", "aircraft_landing_Gear", 50, false);
     isLandingGear = false;
     gear_anim = true;
   } else if (aero::Slider* s = need(Throttle, "Throttle")) {
@@ -317,7 +315,7 @@ void HeliController::calculateHeight() {
     if (heightVal < kGearButtonHeight) {
       if (activeSelf(landingGear)) landing_Gear_btn_down();
     } else if (!activeSelf(landingGear) && gear_anim && !isGravity) {
-      playClip(anim_Gear_btn.get(), "anim_Gear_btn", "landing_gear_btn", 1, false);
+      playClip(anim_Gear_btn, "anim_Gear_btn", "landing_gear_btn", 1, false);
       requestGearToggle();
       setActive(landingGear, true, "landingGear");
       landing_Gear_btn_anim = true;
@@ -387,13 +385,13 @@ void HeliController::exceedLimit() {
 }
 
 void HeliController::play_blink() {
-  playClip(anim_Gear_btn.get(), "anim_Gear_btn", "landing_gear_btn_blink", 1, false);
+  playClip(anim_Gear_btn, "anim_Gear_btn", "landing_gear_btn_blink", 1, false);
 }
 
 void HeliController::landing_Gear_btn_down() {
   if (!landing_Gear_btn_anim) return;
   landing_Gear_btn_anim = false;
-  playClip(anim_Gear_btn.get(), "anim_Gear_btn", "landing_gear_btn", -1, true);
+  playClip(anim_Gear_btn, "anim_Gear_btn", "landing_gear_btn", -1, true);
   invoke("landingGear_false", 0.1);
 }
 
@@ -402,7 +400,7 @@ void HeliController::landingGear_false() { setActive(landingGear, false, "landin
 void HeliController::brake_btn_up() {
   if (!brake_btn_up_check) return;
   brake_btn_up_check = false;
-  playClip(anim_Brake_btn.get(), "anim_Brake_btn", "brake_anim", 1, false);
+  playClip(anim_Brake_btn, "anim_Brake_btn", "brake_anim", 1, false);
   setActive(brakeObj, true, "brakeObj");
   brake_btn_down_check = true;
 }
@@ -411,7 +409,7 @@ void HeliController::brake_btn_down() {
   if (!brake_btn_down_check) return;
   brake_btn_down_check = false;
   brake_btn_up_check = true;
-  playClip(anim_Brake_btn.get(), "anim_Brake_btn", "brake_anim", -1, true);
+  playClip(anim_Brake_btn, "anim_Brake_btn", "brake_anim", -1, true);
   invoke("brakeObj_false", 0.67);
 }
 
@@ -446,17 +444,17 @@ void HeliController::landingDownGear() {
 
 void HeliController::raiseGear() {
   if (player_numb == 0)
-    playClip(gearAnim.get(), "gearAnim", "GearRaise", 1, false);
+    playClip(gearAnim, "gearAnim", "GearRaise", 1, false);
   else
-    playClip(gearAnim2.get(), "gearAnim2", "aircraft_landing_Gear", 1, false);
+    playClip(gearAnim2, "gearAnim2", "aircraft_landing_Gear", 1, false);
   invoke("stopAnim", kGearLockSeconds);
 }
 
 void HeliController::lowerGear() {
   if (player_numb == 0)
-    playClip(gearAnim.get(), "gearAnim", "ladingGear", 1, false);
+    playClip(gearAnim, "gearAnim", "ladingGear", 1, false);
   else
-    playClip(gearAnim2.get(), "gearAnim2", "aircraft_landing_Gear", -1, true);
+    playClip(gearAnim2, "gearAnim2", "aircraft_landing_Gear", -1, true);
   invoke("stopAnim", kGearLockSeconds);
 }
 
@@ -464,7 +462,7 @@ void HeliController::stopAnim() { gear_anim = true; }
 
 void HeliController::showAmazingView() {
   setActive(AmazingView, true, "AmazingView");
-  playClip(AmazingAnim.get(), "AmazingAnim", "AmazingView", 1, false);
+  playClip(AmazingAnim, "AmazingAnim", "AmazingView", 1, false);
   // A controller that is not flying (disabled) takes no routine; the view then stays.
   if (isActiveAndEnabled()) startRoutine(hideAmazingView());
 }
@@ -495,7 +493,7 @@ void HeliController::switchCamera() {
 
 void HeliController::planecontroller_destroy() {
   allCamerasOff();
-  setCamera(mCameraObj.get(), true, "mCameraObj");
+  setCamera(mCameraObj, true, "mCameraObj");
 }
 
 // ---- level end -----------------------------------------------------------------------------
@@ -538,7 +536,7 @@ void HeliController::onTriggerEnter(aero::Collider& other) {
   aero::Object* o = other.object();
   if (o->compareTag("Envcam")) {
     allCamerasOff();
-    setCamera(EnvCamera.get(), true, "EnvCamera");
+    setCamera(EnvCamera, true, "EnvCamera");
     startRoutine(envCameraBack());
   } else if (o->compareTag("OpenTyre")) {
     requestGearToggle();
@@ -550,15 +548,15 @@ void HeliController::onTriggerEnter(aero::Collider& other) {
   } else if (o->compareTag("AutoLanding")) {
     allCamerasOff();
     aero::Time::setTimeScale(0.5f);
-    setCamera(LandingCamera.get(), true, "LandingCamera");
+    setCamera(LandingCamera, true, "LandingCamera");
     startRoutine(autoLandingComplete());
   }
 }
 
 aero::Routine HeliController::envCameraBack() {
   co_await aero::waitSeconds(3);
-  setCamera(All_camera.empty() ? nullptr : All_camera[0].get(), true, "All_camera[0]");
-  setCamera(EnvCamera.get(), false, "EnvCamera");
+  if (aero::Camera* first = need(All_camera, 0, "All_camera")) first->setEnabled(true);
+  setCamera(EnvCamera, false, "EnvCamera");
 }
 
 aero::Routine HeliController::autoLandingComplete() {
