@@ -1,7 +1,7 @@
 #include "flight/auto_landing.h"
 
 #include "flight/heli_controller.h"
-#include "flight/trigger_support.h"
+#include "state/trigger_support.h"
 
 namespace {
 constexpr double kLandingDelay = 0.1;
@@ -14,7 +14,7 @@ void AutoLanding::onTriggerEnter(aero::Collider& other) {
 aero::Routine AutoLanding::land() {
   co_await aero::waitSeconds(kLandingDelay);
   if (HeliController* aircraft =
-          flight::required(HeliController::instance, *this, "HeliController.instance"))
+          need(HeliController::instance, "HeliController.instance"))
     aircraft->CompleteLevel();
 }
 

@@ -1,10 +1,10 @@
 #include "flight/booster_enabler.h"
 
-#include "flight/trigger_support.h"
+#include "state/trigger_support.h"
 
 void BoosterENabler::onTriggerEnter(aero::Collider& other) {
   if (!flight::ownerTagged(other, "Player")) return;
-  if (aero::Button* button = flight::required(booster_btn, *this, "booster_btn"))
+  if (aero::Button* button = need(booster_btn, "booster_btn"))
     button->interactable = true;
 }
 

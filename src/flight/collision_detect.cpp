@@ -1,11 +1,11 @@
 #include "flight/collision_detect.h"
 
 #include "flight/game_manager.h"
-#include "flight/trigger_support.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/prefs.h"
 #include "shell/play_sound.h"
 #include "state/keys.h"
+#include "state/trigger_support.h"
 
 bool collisionDetect::isWaterDetected = false;
 bool collisionDetect::environment_collision = false;
@@ -16,7 +16,7 @@ void collisionDetect::start() {
 }
 
 void collisionDetect::setActive() {
-  if (aero::Object* plane = flight::required(planeObj, *this, "planeObj"))
+  if (aero::Object* plane = need(planeObj, "planeObj"))
     planeRgb = plane->getComponent<aero::Rigidbody>();
 }
 
@@ -44,9 +44,9 @@ void collisionDetect::environmentCrash() {
 
   if (explodeOnce) {
     explodeOnce = false;
-    if (aero::Behaviour* follow = flight::required(sF, *this, "sF")) follow->setEnabled(false);
+    if (aero::Behaviour* follow = need(sF, "sF")) follow->setEnabled(false);
     crashForce(3000);
-    if (PlaySound* sound = flight::required(PlaySound::instance, *this, "PlaySound.instance"))
+    if (PlaySound* sound = need(PlaySound::instance, "PlaySound.instance"))
       sound->PlayCrashSound();
     spawnEffect(explosionPrefab, "explosionPrefab", 0.1f);
     stageCrashView();
@@ -59,7 +59,7 @@ void collisionDetect::waterCrash() {
   if (aero::Object* helper = cameraHelper.get()) {
     for (auto* box : helper->getComponents<aero::BoxCollider>()) box->setEnabled(false);
     if (auto* capsule = helper->getComponent<aero::CapsuleCollider>()) capsule->setEnabled(false);
-    if (aero::Behaviour* follow = flight::required(sF, *this, "sF")) follow->setEnabled(false);
+    if (aero::Behaviour* follow = need(sF, "sF")) follow->setEnabled(false);
   }
 
   Game_Manager::isFailed = true;
@@ -80,8 +80,8 @@ void collisionDetect::crashForce(float size) {
 
 void collisionDetect::spawnEffect(const aero::Ref<aero::Object>& effect, const char* field,
                                   float lift) {
-  aero::Object* plane = flight::required(planeObj, *this, "planeObj");
-  aero::Object* original = flight::required(effect, *this, field);
+  aero::Object* plane = need(planeObj, "planeObj");
+  aero::Object* original = need(effect, field);
   if (!plane || !original) return;
   const aero::Vec3 at = plane->transform()->position() + aero::Vec3(0, lift, 0);
   aero::engine().instantiate(*original, at, transform()->rotation());
@@ -89,12 +89,12 @@ void collisionDetect::spawnEffect(const aero::Ref<aero::Object>& effect, const c
 
 void collisionDetect::stageCrashView() {
   flight::setActive(plane_Shadow, false, *this, "plane_Shadow");
-  if (aero::Object* plane = flight::required(planeObj, *this, "planeObj"))
+  if (aero::Object* plane = need(planeObj, "planeObj"))
     plane->broadcastMessage("planecontroller_destroy");
 }
 
 void collisionDetect::freez_it() {
-  if (aero::Object* plane = flight::required(planeObj, *this, "planeObj"))
+  if (aero::Object* plane = need(planeObj, "planeObj"))
     if (auto* body = plane->getComponent<aero::Rigidbody>()) body->freezeAll();
 }
 

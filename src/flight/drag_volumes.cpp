@@ -1,6 +1,7 @@
 #include "flight/drag_volumes.h"
 
-#include "flight/trigger_support.h"
+#include "platform/core/log.h"
+#include "state/trigger_support.h"
 
 void DragVolume::onTriggerEnter(aero::Collider& other) {
   if (!flight::ownerTagged(other, "Player")) return;

@@ -1,7 +1,7 @@
 #include "flight/fail_script.h"
 
 #include "flight/game_manager.h"
-#include "flight/trigger_support.h"
+#include "state/trigger_support.h"
 
 void FAilScript::onCollisionEnter(const aero::Collision& hit) {
   if (!flight::ownerTagged(hit, "Player")) return;

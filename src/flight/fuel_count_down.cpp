@@ -1,7 +1,7 @@
 #include "flight/fuel_count_down.h"
 
-#include "flight/trigger_support.h"
 #include "platform/core/engine.h"
+#include "state/trigger_support.h"
 
 namespace {
 constexpr float kCountFrom = 3;
@@ -11,7 +11,7 @@ void Fuel_count_down::start() { count_down_time = kCountFrom; }
 
 void Fuel_count_down::update() {
   count_down_time -= aero::Time::deltaTime();
-  if (aero::Text* label = flight::required(count_down_text, *this, "count_down_text"))
+  if (aero::Text* label = need(count_down_text, "count_down_text"))
     label->text = aero::formatPadded(count_down_time, 1);
   if (count_down_time < 1) {
     flight::setActive(fuel_counter_bg, false, *this, "fuel_counter_bg");

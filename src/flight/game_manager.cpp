@@ -7,10 +7,6 @@
 #include "flight/flight_results.h"
 #include "flight/heli_controller.h"
 #include "flight/plane_activator.h"
-#include "menus/menu_manager.h"
-#include "missions/lookat_airplan.h"
-#include "missions/lookat_plan.h"
-#include "missions/smooth_follow_bb1.h"
 #include "platform/ads/ads.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -20,20 +16,12 @@
 #include "platform/scene/scene_manager.h"
 #include "shell/play_sound.h"
 #include "shell/slider_mgr.h"
+#include "state/camera_switch.h"
 #include "state/keys.h"
+#include "state/menu_manager_state.h"
 #include "state/modes.h"
 
 aero::Ref<Game_Manager> Game_Manager::instance;
-bool Game_Manager::isPause = false;
-bool Game_Manager::isComplete = false;
-bool Game_Manager::isFailed = false;
-bool Game_Manager::end_fuel_once = false;
-int Game_Manager::score = 0;
-int Game_Manager::index = 100000;
-int Game_Manager::sprite_obj_count = 0;
-int Game_Manager::current_Level_unlocked = 1;
-bool Game_Manager::isLevel_Continue = false;
-bool Game_Manager::IsHelipnl = false;
 
 namespace {
 
@@ -49,19 +37,13 @@ constexpr float kGateSoundDistance = 70;
 // ---- helpers ------------------------------------------------------------------------------------
 
 void Game_Manager::show(const ObjectRef& target, bool active, const char* field) {
-  if (aero::Object* o = target.get())
-    o->setActive(active);
-  else
-    aero::logErrorOnce(object()->path() + ": Game_Manager: " + field + " is not set");
+  if (aero::Object* o = need(target, field)) o->setActive(active);
 }
 
 bool Game_Manager::isShown(const ObjectRef& target) const { return target && target->activeSelf(); }
 
 void Game_Manager::setText(const TextRef& label, const std::string& text, const char* field) {
-  if (aero::Text* t = label.get())
-    t->text = text;
-  else
-    aero::logErrorOnce(object()->path() + ": Game_Manager: " + field + " is not set");
+  if (aero::Text* t = need(label, field)) t->text = text;
 }
 
 void Game_Manager::sound(void (PlaySound::*call)()) {
@@ -116,7 +98,7 @@ void Game_Manager::leaveTo(int buildIndex) {
 
 void Game_Manager::awake() {
   instance = this;
-  player_number = MenuManager::plane_number;
+  player_number = state::MenuManager::plane_number;
   aero::device::setSleepTimeout(aero::device::kNeverSleep);
   if (!prefs().hasKey(keys::level_played)) prefs().setInt(keys::level_played, level_played);
   level_played = prefs().getInt(keys::level_played);
@@ -132,17 +114,13 @@ void Game_Manager::start() {
   // The chosen aircraft and its controller.
   if (player_number >= 0 && player_number <= 5) {
     const auto n = static_cast<std::size_t>(player_number);
-    aero::Object* chosen = n < Player_Collection.size() ? Player_Collection[n].get() : nullptr;
-    if (chosen) {
+    if (aero::Object* chosen = need(Player_Collection, n, "Player_Collection")) {
       player = chosen;
       hel = chosen->getComponent<HeliController>();
       if (HeliController* controller = hel.get())
         controller->setEnabled(true);
       else
         aero::logErrorOnce(chosen->path() + ": Game_Manager: the chosen aircraft has no HeliController");
-    } else {
-      aero::logErrorOnce(object()->path() + ": Game_Manager: Player_Collection[" +
-                         std::to_string(player_number) + "] is not set");
     }
   }
 
@@ -155,10 +133,7 @@ void Game_Manager::start() {
   isFailedOnce = isCompleteOnce = alert_fuel_once = true;
   outcome = Outcome::Open;
   isConsumeFuel = false;
-  if (aero::AudioSource* a = fuel_audio.get())
-    a->mute = true;
-  else
-    aero::logErrorOnce(object()->path() + ": Game_Manager: fuel_audio is not set");
+  if (aero::AudioSource* a = need(fuel_audio, "fuel_audio")) a->mute = true;
   show(pauseDialogue, false, "pauseDialogue");
   show(completeDialogue, false, "completeDialogue");
   show(failedDialogue, false, "failedDialogue");
@@ -183,10 +158,7 @@ void Game_Manager::start() {
   if (isDemo_level) invokeRepeating("play_throtle_animation", 1.5, 0.2);
 
   setText(current_level_text, std::to_string(current_Level), "current_level_text");
-  if (aero::Object* hud = gamePlay.get())
-    play_anim = hud->getComponent<aero::Animation>();
-  else
-    aero::logErrorOnce(object()->path() + ": Game_Manager: gamePlay is not set");
+  if (aero::Object* hud = need(gamePlay, "gamePlay")) play_anim = hud->getComponent<aero::Animation>();
   if (aero::Object* t = throtle_Slider.get())
     th_Slider = t->getComponent<aero::Slider>();
   if (!th_Slider) aero::logErrorOnce(object()->path() + ": Game_Manager: throtle_Slider carries no Slider");
@@ -235,18 +207,12 @@ void Game_Manager::level_type() {
 }
 
 void Game_Manager::mianCam() {
-  if (aero::Camera* c = main_Camera.get())
-    c->setEnabled(false);
-  else
-    aero::logErrorOnce(object()->path() + ": Game_Manager: main_Camera is not set");
+  if (aero::Camera* c = need(main_Camera, "main_Camera")) c->setEnabled(false);
   invoke("game_Play_active", 3.5);
 }
 
 void Game_Manager::game_Play_active() {
-  if (aero::Camera* c = main_Camera.get())
-    c->setEnabled(true);
-  else
-    aero::logErrorOnce(object()->path() + ": Game_Manager: main_Camera is not set");
+  if (aero::Camera* c = need(main_Camera, "main_Camera")) c->setEnabled(true);
   showGamePlay();
   sound(&PlaySound::PlayIncreaseSpeedSound);
   show(joyStick, true, "joyStick");
@@ -257,14 +223,10 @@ void Game_Manager::game_Play_Sound() { sound(&PlaySound::PlayFollowRouteSound); 
 void Game_Manager::segull_camera() { invoke("game_Play_active", 8); }
 
 void Game_Manager::came_on() {
-  aero::Object* rig = Camera_Start_anim.get();
-  if (!rig) {
-    aero::logErrorOnce(object()->path() + ": Game_Manager: Camera_Start_anim is not set");
-    return;
-  }
-  if (auto* lookAt = rig->getComponent<LookatPlan>()) lookAt->setEnabled(false);
-  if (auto* lookAt = rig->getComponent<LookatAirplan>()) lookAt->setEnabled(false);
-  if (auto* follow = rig->getComponent<SmoothFollowBB1>()) follow->setEnabled(true);
+  aero::Object* rig = need(Camera_Start_anim, "Camera_Start_anim");
+  if (!rig) return;
+  for (const char* look : cameras::IntroLooks) cameras::setCameraEnabled(*rig, look, false);
+  cameras::setCameraEnabled(*rig, cameras::Follow, true);
 }
 
 void Game_Manager::time_scale_down() { aero::Time::setTimeScale(0.5f); }

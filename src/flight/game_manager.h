@@ -15,31 +15,18 @@
 #include "platform/render/camera.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
+#include "state/game_manager_state.h"
 
 class HeliController;
 class PlaySound;
 
-class Game_Manager : public aero::Behaviour {
+class Game_Manager : public aero::Behaviour, public state::Game_Manager {
  public:
   using ObjectRef = aero::Ref<aero::Object>;
   using TextRef = aero::Ref<aero::Text>;
 
-  // ---- shared flags: one set for the run, reset (but IsHelipnl and isLevel_Continue) by
-  // each level's start ----------------------------------------------------------------------
+  // ---- shared flags: state::Game_Manager's, one set for the run -------------------------------
   static aero::Ref<Game_Manager> instance;  // set on creation
-  static bool isPause;
-  static bool isComplete;  // raised by the aircraft controller
-  static bool isFailed;    // raised by the triggers, the boundary and the mission clock
-  static bool end_fuel_once;  // the fuel alert is up: the aircraft and the clock freeze
-  static int score;           // the cash balance, "p_Cash" at level start
-  static int index;           // the lives balance, "health_Index" at level start
-  static int sprite_obj_count;        // collectibles taken in this level
-  static int current_Level_unlocked;  // current_Level once the level is completed
-  // Set when the player leaves a level with the continue button; the menu side clears it.
-  static bool isLevel_Continue;
-  // Set when a completed level returns to the menu; the menu opens the mode's level page and
-  // clears it.
-  static bool IsHelipnl;
 
   // ---- scene data --------------------------------------------------------------------------
   ObjectRef Env;  // activated when enabled

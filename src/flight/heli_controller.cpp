@@ -4,13 +4,13 @@
 #include "flight/game_manager.h"
 #include "flight/plane_activator.h"
 #include "flight/ray_cast.h"
-#include "menus/menu_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/prefs/prefs.h"
 #include "shell/play_sound.h"
 #include "state/keys.h"
+#include "state/menu_manager_state.h"
 #include "state/modes.h"
 
 using aero::Vec3;
@@ -62,30 +62,22 @@ void HeliController::sound(void (PlaySound::*call)()) {
 }
 
 void HeliController::setActive(const aero::Ref<aero::Object>& o, bool on, const char* field) {
-  if (aero::Object* obj = o.get())
-    obj->setActive(on);
-  else
-    missing(field);
+  if (aero::Object* obj = need(o, field)) obj->setActive(on);
 }
 
-void HeliController::setCamera(aero::Camera* cam, bool on, const char* field) {
-  if (cam)
-    cam->setEnabled(on);
-  else
-    missing(field);
+void HeliController::setCamera(const aero::Ref<aero::Camera>& ref, bool on, const char* field) {
+  if (aero::Camera* cam = need(ref, field)) cam->setEnabled(on);
 }
 
 void HeliController::setText(const aero::Ref<aero::Text>& label, const std::string& text,
                              const char* field) {
-  if (aero::Text* t = label.get())
-    t->text = text;
-  else
-    missing(field);
+  if (aero::Text* t = need(label, field)) t->text = text;
 }
 
-void HeliController::playClip(aero::Animation* anim, const char* field, const std::string& clip,
-                              float clipSpeed, bool fromEnd) {
-  if (!anim) return missing(field);
+void HeliController::playClip(const aero::Ref<aero::Animation>& ref, const char* field,
+                              const std::string& clip, float clipSpeed, bool fromEnd) {
+  aero::Animation* anim = need(ref, field);
+  if (!anim) return;
   aero::AnimationState st = anim->state(clip);
   if (!st) return;
   st.setSpeed(clipSpeed);
@@ -110,10 +102,7 @@ void HeliController::allCamerasOff() {
 
 void HeliController::fallingCamera() {
   allCamerasOff();
-  if (All_camera.size() > kFallingCamera && All_camera[kFallingCamera])
-    All_camera[kFallingCamera]->setEnabled(true);
-  else
-    missing("All_camera[4] (the falling camera)");
+  if (aero::Camera* falling = need(All_camera, kFallingCamera, "All_camera")) falling->setEnabled(true);
 }
 
 void HeliController::gravityOn() {
@@ -128,13 +117,10 @@ void HeliController::gravityOn() {
 
 void HeliController::awake() {
   setActive(Speed_particles, false, "Speed_particles");
-  player_numb = MenuManager::plane_number;
+  player_numb = state::MenuManager::plane_number;
   isGravity = false;
   camera_Index = 0;
-  if (!All_camera.empty() && All_camera[0])
-    All_camera[0]->setEnabled(true);
-  else
-    missing("All_camera[0]");
+  if (aero::Camera* first = need(All_camera, 0, "All_camera")) first->setEnabled(true);
 }
 
 void HeliController::start() {
@@ -142,15 +128,13 @@ void HeliController::start() {
 
   if (isFly) {
     if (player_numb == 0)
-      playClip(gearAnim.get(), "gearAnim", "GearRaise", 50, false);
+      playClip(gearAnim, "gearAnim", "GearRaise", 50, false);
     else
-      playClip(gearAnim2.get(), "gearAnim2", "aircraft_landing_Gear", 50, false);
+      playClip(gearAnim2, "gearAnim2", "aircraft_landing_Gear", 50, false);
     isLandingGear = false;
     gear_anim = true;
-  } else if (aero::Slider* s = Throttle.get()) {
+  } else if (aero::Slider* s = need(Throttle, "Throttle")) {
     s->setValue(0);
-  } else {
-    missing("Throttle");
   }
 
   islanded_Success = true;
@@ -182,16 +166,16 @@ void HeliController::start() {
 }
 
 void HeliController::takeRigidbody() {
-  aero::Object* o = aircraft_obj.get();
-  if (!o) return missing("aircraft_obj");
+  aero::Object* o = need(aircraft_obj, "aircraft_obj");
+  if (!o) return;
   rig = o->getComponent<aero::Rigidbody>();
   if (!rig) missing("the rigid body of aircraft_obj");
 }
 
 void HeliController::startSound() {
   if (aero::Prefs::global().getInt(keys::health_Index) < 0) return;
-  aero::AudioSource* a = engineAudio.get();
-  if (!a) return missing("engineAudio");
+  aero::AudioSource* a = need(engineAudio, "engineAudio");
+  if (!a) return;
   if (plane_audios.empty()) return missing("plane_audios[0]");
   a->clip = plane_audios[0];
   a->mute = false;
@@ -214,20 +198,16 @@ void HeliController::update() {
     speed = 1;
   } else {
     float throttle = 0;
-    if (aero::Slider* s = Throttle.get())
+    if (aero::Slider* s = need(Throttle, "Throttle"))
       throttle = s->value();
-    else
-      missing("Throttle");
     speed = lerp(speed, throttle * speedBoost, dt * 0.2f);
   }
 
   // Engine pitch follows the speed on aircraft 1 only.
   if (player_numb == 1) {
     speedForSound = 0.95f + speed / 7.9f;
-    if (aero::AudioSource* a = engineAudio.get())
+    if (aero::AudioSource* a = need(engineAudio, "engineAudio"))
       a->pitch = lerp(a->pitch, speedForSound, dt);
-    else
-      missing("engineAudio");
   }
 
   if (isPlane_hitted) {
@@ -263,7 +243,7 @@ void HeliController::update() {
   moveForward(speed * isPlane_Exspeed * dt * 10);
 
   // High-altitude particles.
-  if (aero::Object* air = air_particles.get()) {
+  if (aero::Object* air = need(air_particles, "air_particles")) {
     const float threshold = particles_activation_height - air_activation;
     if (speed < 0.3f)
       air->setActive(false);
@@ -271,24 +251,19 @@ void HeliController::update() {
       air->setActive(true);
     else if (heightVal < threshold)
       air->setActive(false);
-  } else {
-    missing("air_particles");
   }
 
   if (heightVal > kRollHeight) rot.z = lerpAngle(rot.z, joyPos.x * -25, 2 * dt);
   if (joyPos.x != 0) rot.y = lerpAngle(rot.y, rot.y + joyPos.x * speed * 8, 2 * dt);
 
   // Attitude indicator: slides with the aircraft's pitch, turns with its roll.
-  if (aero::Transform* meter = angleMeter.get()) {
-    aero::Object* model = aircraft_obj.get();
+  if (aero::Transform* meter = need(angleMeter, "angleMeter")) {
+    aero::Object* model = need(aircraft_obj, "aircraft_obj");
     float qx = model ? model->transform()->localRotation().x : 0.0f;
-    if (!model) missing("aircraft_obj");
     Vec3 p = meter->localPosition();
     meter->setLocalPosition(Vec3(p.x, qx * 250, p.z));
     if (aero::RectTransform* r = angleVal.get()) r->anchoredPosition.y = qx * 250;
     meter->setLocalEulerAngles(Vec3(0, 0, rot.z));
-  } else {
-    missing("angleMeter");
   }
 
   transform()->setLocalEulerAngles(rot);
@@ -325,11 +300,9 @@ void HeliController::showSpeed() {
     m->text = shown;
   else
     missing("the text label of speedText");
-  if (aero::Object* needle = uiNeedle.get()) {
+  if (aero::Object* needle = need(uiNeedle, "uiNeedle")) {
     aero::Quat q = needle->transform()->rotation();
     needle->transform()->setEulerAngles(Vec3(q.x, q.y, 108 - 0.5f * displayV));
-  } else {
-    missing("uiNeedle");
   }
 }
 
@@ -342,7 +315,7 @@ void HeliController::calculateHeight() {
     if (heightVal < kGearButtonHeight) {
       if (activeSelf(landingGear)) landing_Gear_btn_down();
     } else if (!activeSelf(landingGear) && gear_anim && !isGravity) {
-      playClip(anim_Gear_btn.get(), "anim_Gear_btn", "landing_gear_btn", 1, false);
+      playClip(anim_Gear_btn, "anim_Gear_btn", "landing_gear_btn", 1, false);
       requestGearToggle();
       setActive(landingGear, true, "landingGear");
       landing_Gear_btn_anim = true;
@@ -369,17 +342,15 @@ void HeliController::calculateHeight() {
   bool alertUp = false;
   if (Game_Manager* gm = live(Game_Manager::instance))
     alertUp = activeSelf(gm->alert_fuel) || activeSelf(gm->Alert);
-  if (aero::Object* streaks = Speed_particles.get()) {
+  if (aero::Object* streaks = need(Speed_particles, "Speed_particles")) {
     bool show = heightVal > particles_activation_height && speed > 0.6f && !Game_Manager::isPause && !alertUp;
     streaks->setActive(show);
-  } else {
-    missing("Speed_particles");
   }
 
   // Mission area.
-  aero::Object* player = player_center_object.get();
-  aero::Object* centre = center_object.get();
-  if (!player || !centre) return missing(!player ? "player_center_object" : "center_object");
+  aero::Object* player = need(player_center_object, "player_center_object");
+  aero::Object* centre = need(center_object, "center_object");
+  if (!player || !centre) return;
   float distance = glm::distance(player->transform()->position(), centre->transform()->position());
   if (distance > boundry_val)
     exceedLimit();
@@ -404,10 +375,8 @@ void HeliController::exceedLimit() {
   }
   switch (static_cast<int>(boundry_alarming)) {
     case 0:
-      if (aero::Text* t = counter_val.get())
+      if (aero::Text* t = need(counter_val, "counter_val"))
         t->setEnabled(true);
-      else
-        missing("counter_val");
       break;
     case 1: setText(counter_val, "Move Back To Mission", "counter_val"); break;
     case 2: setText(counter_val, "Mission Will Be Failed In Few Seconds ", "counter_val"); break;
@@ -416,13 +385,13 @@ void HeliController::exceedLimit() {
 }
 
 void HeliController::play_blink() {
-  playClip(anim_Gear_btn.get(), "anim_Gear_btn", "landing_gear_btn_blink", 1, false);
+  playClip(anim_Gear_btn, "anim_Gear_btn", "landing_gear_btn_blink", 1, false);
 }
 
 void HeliController::landing_Gear_btn_down() {
   if (!landing_Gear_btn_anim) return;
   landing_Gear_btn_anim = false;
-  playClip(anim_Gear_btn.get(), "anim_Gear_btn", "landing_gear_btn", -1, true);
+  playClip(anim_Gear_btn, "anim_Gear_btn", "landing_gear_btn", -1, true);
   invoke("landingGear_false", 0.1);
 }
 
@@ -431,7 +400,7 @@ void HeliController::landingGear_false() { setActive(landingGear, false, "landin
 void HeliController::brake_btn_up() {
   if (!brake_btn_up_check) return;
   brake_btn_up_check = false;
-  playClip(anim_Brake_btn.get(), "anim_Brake_btn", "brake_anim", 1, false);
+  playClip(anim_Brake_btn, "anim_Brake_btn", "brake_anim", 1, false);
   setActive(brakeObj, true, "brakeObj");
   brake_btn_down_check = true;
 }
@@ -440,7 +409,7 @@ void HeliController::brake_btn_down() {
   if (!brake_btn_down_check) return;
   brake_btn_down_check = false;
   brake_btn_up_check = true;
-  playClip(anim_Brake_btn.get(), "anim_Brake_btn", "brake_anim", -1, true);
+  playClip(anim_Brake_btn, "anim_Brake_btn", "brake_anim", -1, true);
   invoke("brakeObj_false", 0.67);
 }
 
@@ -449,7 +418,7 @@ void HeliController::brakeObj_false() { setActive(brakeObj, false, "brakeObj"); 
 // ---- landing gear --------------------------------------------------------------------------
 
 void HeliController::landingDownGear() {
-  player_numb = MenuManager::plane_number;
+  player_numb = state::MenuManager::plane_number;
   if (!gear_anim) return;  // the last toggle is still running
   isLandingGear = !isLandingGear;
   sound(&PlaySound::PlayButtonSound);
@@ -475,17 +444,17 @@ void HeliController::landingDownGear() {
 
 void HeliController::raiseGear() {
   if (player_numb == 0)
-    playClip(gearAnim.get(), "gearAnim", "GearRaise", 1, false);
+    playClip(gearAnim, "gearAnim", "GearRaise", 1, false);
   else
-    playClip(gearAnim2.get(), "gearAnim2", "aircraft_landing_Gear", 1, false);
+    playClip(gearAnim2, "gearAnim2", "aircraft_landing_Gear", 1, false);
   invoke("stopAnim", kGearLockSeconds);
 }
 
 void HeliController::lowerGear() {
   if (player_numb == 0)
-    playClip(gearAnim.get(), "gearAnim", "ladingGear", 1, false);
+    playClip(gearAnim, "gearAnim", "ladingGear", 1, false);
   else
-    playClip(gearAnim2.get(), "gearAnim2", "aircraft_landing_Gear", -1, true);
+    playClip(gearAnim2, "gearAnim2", "aircraft_landing_Gear", -1, true);
   invoke("stopAnim", kGearLockSeconds);
 }
 
@@ -493,7 +462,7 @@ void HeliController::stopAnim() { gear_anim = true; }
 
 void HeliController::showAmazingView() {
   setActive(AmazingView, true, "AmazingView");
-  playClip(AmazingAnim.get(), "AmazingAnim", "AmazingView", 1, false);
+  playClip(AmazingAnim, "AmazingAnim", "AmazingView", 1, false);
   // A controller that is not flying (disabled) takes no routine; the view then stays.
   if (isActiveAndEnabled()) startRoutine(hideAmazingView());
 }
@@ -508,20 +477,15 @@ aero::Routine HeliController::hideAmazingView() {
 void HeliController::switchCamera() {
   if (All_camera.empty()) return missing("All_camera");
   camera_Index = (camera_Index + 1) % static_cast<int>(All_camera.size());
-  aero::Camera* selected = All_camera[camera_Index].get();
-  if (!selected) missing("the selected entry of All_camera");
+  aero::Camera* selected = need(All_camera, static_cast<std::size_t>(camera_Index), "All_camera");
   if (selected) {
     selected->setEnabled(true);
     sound(&PlaySound::PlayButtonSound);
     bool main = selected->object()->compareTag("MainCamera");
-    if (aero::AudioSource* a = engineAudio.get())
+    if (aero::AudioSource* a = need(engineAudio, "engineAudio"))
       a->mute = !main;
-    else
-      missing("engineAudio");
-    if (aero::AudioSource* a = plane_fly.get())
+    if (aero::AudioSource* a = need(plane_fly, "plane_fly"))
       a->mute = main;
-    else
-      missing("plane_fly");
   }
   for (int i = 0; i < static_cast<int>(All_camera.size()); ++i)
     if (aero::Camera* c = All_camera[i].get(); c && i != camera_Index) c->setEnabled(false);
@@ -529,18 +493,16 @@ void HeliController::switchCamera() {
 
 void HeliController::planecontroller_destroy() {
   allCamerasOff();
-  setCamera(mCameraObj.get(), true, "mCameraObj");
+  setCamera(mCameraObj, true, "mCameraObj");
 }
 
 // ---- level end -----------------------------------------------------------------------------
 
 void HeliController::CompleteLevel() {
   allCamerasOff();
-  if (aero::Camera* c = missionCompleteCamera.get()) {
+  if (aero::Camera* c = need(missionCompleteCamera, "missionCompleteCamera")) {
     c->setEnabled(true);
     c->object()->setParent(nullptr);
-  } else {
-    missing("missionCompleteCamera");
   }
   invoke("comp", 1.4);
 }
@@ -574,7 +536,7 @@ void HeliController::onTriggerEnter(aero::Collider& other) {
   aero::Object* o = other.object();
   if (o->compareTag("Envcam")) {
     allCamerasOff();
-    setCamera(EnvCamera.get(), true, "EnvCamera");
+    setCamera(EnvCamera, true, "EnvCamera");
     startRoutine(envCameraBack());
   } else if (o->compareTag("OpenTyre")) {
     requestGearToggle();
@@ -586,15 +548,15 @@ void HeliController::onTriggerEnter(aero::Collider& other) {
   } else if (o->compareTag("AutoLanding")) {
     allCamerasOff();
     aero::Time::setTimeScale(0.5f);
-    setCamera(LandingCamera.get(), true, "LandingCamera");
+    setCamera(LandingCamera, true, "LandingCamera");
     startRoutine(autoLandingComplete());
   }
 }
 
 aero::Routine HeliController::envCameraBack() {
   co_await aero::waitSeconds(3);
-  setCamera(All_camera.empty() ? nullptr : All_camera[0].get(), true, "All_camera[0]");
-  setCamera(EnvCamera.get(), false, "EnvCamera");
+  if (aero::Camera* first = need(All_camera, 0, "All_camera")) first->setEnabled(true);
+  setCamera(EnvCamera, false, "EnvCamera");
 }
 
 aero::Routine HeliController::autoLandingComplete() {
@@ -609,11 +571,9 @@ void HeliController::onTriggerStay(aero::Collider& other) {
       islanded_Success = false;
       sound(&PlaySound::PlayLandedSuccessfullySound);
       allCamerasOff();
-      if (aero::Camera* c = missionCompleteCamera.get()) {
+      if (aero::Camera* c = need(missionCompleteCamera, "missionCompleteCamera")) {
         c->setEnabled(true);
         c->object()->setParent(nullptr);
-      } else {
-        missing("missionCompleteCamera");
       }
       invoke("comp", 1.4);
     }

@@ -133,10 +133,10 @@ class HeliController : public aero::Behaviour {
   void allCamerasOff();
   void fallingCamera();
   void gravityOn();
-  void setCamera(aero::Camera* cam, bool on, const char* field);
+  void setCamera(const aero::Ref<aero::Camera>& cam, bool on, const char* field);
   void setActive(const aero::Ref<aero::Object>& o, bool on, const char* field);
-  void playClip(aero::Animation* anim, const char* field, const std::string& clip, float speed,
-                bool fromEnd);
+  void playClip(const aero::Ref<aero::Animation>& anim, const char* field, const std::string& clip,
+                float speed, bool fromEnd);
   void requestGearToggle();
   void showSpeed();
   void setText(const aero::Ref<aero::Text>& label, const std::string& text, const char* field);

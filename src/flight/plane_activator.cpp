@@ -1,9 +1,10 @@
 #include "flight/plane_activator.h"
 
 #include "flight/game_manager.h"
-#include "flight/trigger_support.h"
-#include "menus/menu_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "state/menu_manager_state.h"
+#include "state/trigger_support.h"
 
 aero::Ref<plane_activator> plane_activator::instance;
 bool plane_activator::is_missionTimeOver = false;
@@ -15,7 +16,7 @@ void plane_activator::awake() {
   buttonHold = false;
   is_missionTimeOver = false;
 
-  const int chosen = MenuManager::plane_number;
+  const int chosen = state::MenuManager::plane_number;
   for (std::size_t i = 0; i < players.size(); ++i) {
     aero::Object* aircraft = players[i].get();
     if (!aircraft) continue;
@@ -35,9 +36,9 @@ void plane_activator::awake() {
     flight::setActive(Score, false, *this, "Score");
     return;
   }
-  if (aero::Object* score = flight::required(Score, *this, "Score"))
+  if (aero::Object* score = need(Score, "Score"))
     score_Text = score->getComponent<aero::Text>();
-  if (aero::Text* label = flight::required(score_Text, *this, "Score's text label")) {
+  if (aero::Text* label = need(score_Text, "Score's text label")) {
     label->fontSize = 30;
     label->text = "Time Left : ";
   }
@@ -51,7 +52,7 @@ void plane_activator::update() {
     missionTime -= aero::Time::deltaTime();
     // + 0.0f: the last half second rounds to -0, which must read "0".
     const float shown = aero::math::roundHalfEven(missionTime) + 0.0f;
-    if (aero::Text* label = flight::required(score_Text, *this, "Score's text label"))
+    if (aero::Text* label = need(score_Text, "Score's text label"))
       label->text = "Time : " + aero::formatNumber(shown) + " Sec";
   }
   if (missionTime < 0 && !Game_Manager::isComplete && !Game_Manager::isFailed &&
@@ -66,7 +67,7 @@ void plane_activator::pressed() { buttonHold = true; }
 void plane_activator::notpressed() { buttonHold = false; }
 
 aero::Object* plane_activator::chosenAircraft() const {
-  const int chosen = MenuManager::plane_number;
+  const int chosen = state::MenuManager::plane_number;
   if (chosen < 0 || static_cast<std::size_t>(chosen) >= players.size() || !players[chosen]) {
     aero::logErrorOnce(object()->path() + ": plane_activator.players has no aircraft " +
                        std::to_string(chosen));

@@ -1,7 +1,7 @@
 #include "flight/speed_booster.h"
 
 #include "flight/heli_controller.h"
-#include "flight/trigger_support.h"
+#include "state/trigger_support.h"
 
 namespace {
 
@@ -18,11 +18,11 @@ constexpr BoostSetting kOn  {60,  false,  true,   10.35f,     true};
 constexpr BoostSetting kOff {40,  true,   false,  1.0f,       false};
 
 void apply(SpeedBooster& b, const BoostSetting& s) {
-  if (aero::Camera* cam = flight::required(b.myCam, b, "myCam")) cam->fieldOfView = s.fieldOfView;
+  if (aero::Camera* cam = b.need(b.myCam, "myCam")) cam->fieldOfView = s.fieldOfView;
   flight::setActive(b.x1_btn, s.x1Shown, b, "x1_btn");
   flight::setActive(b.x2_btn, s.x2Shown, b, "x2_btn");
   if (HeliController* aircraft =
-          flight::required(HeliController::instance, b, "HeliController.instance"))
+          b.need(HeliController::instance, "HeliController.instance"))
     aircraft->speedBoost = s.speedBoost;
   flight::setActive(b.ParticalEffect, s.particles, b, "ParticalEffect");
 }

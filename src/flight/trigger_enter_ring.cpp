@@ -1,15 +1,16 @@
 #include "flight/trigger_enter_ring.h"
 
 #include "flight/heli_controller.h"
-#include "flight/trigger_support.h"
-#include "missions/smooth_follow_bb1.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "state/camera_switch.h"
+#include "state/trigger_support.h"
 
 void triggerEnterRing::onTriggerEnter(aero::Collider& other) {
   if (!flight::ownerTagged(other, "segull") || !collide_once) return;
 
   collide_once = false;
-  if (aero::Object* bird = flight::required(segull_obj, *this, "segull_obj")) bird->setParent(nullptr);
+  if (aero::Object* bird = need(segull_obj, "segull_obj")) bird->setParent(nullptr);
   aero::engine().destroy(other.object());
 
   invoke("destroy_seg", 0.8);
@@ -25,10 +26,8 @@ void triggerEnterRing::time_scale() {
 }
 
 void triggerEnterRing::destroy_seg() {
-  if (aero::Camera* cam = flight::required(main_camera, *this, "main_camera")) {
-    if (auto* follow = cam->getComponent<SmoothFollowBB1>())
-      follow->setEnabled(true);
-    else
+  if (aero::Camera* cam = need(main_camera, "main_camera")) {
+    if (!cameras::setCameraEnabled(*cam->object(), cameras::Follow, true))
       aero::logErrorOnce(object()->path() +
                          ": triggerEnterRing.main_camera has no SmoothFollowBB1 to re-enable");
     cam->setEnabled(true);

@@ -61,11 +61,8 @@ void LevelPageBase::applyRings() {
       row_->ringSlots == LevelPageRow::kAllRings ? Rings.size() : static_cast<std::size_t>(row_->ringSlots);
   const std::size_t count = std::min(slots, Rings.size());
   for (std::size_t i = 0; i < count; ++i) {
-    aero::Object* ring = Rings[i].get();
-    if (!ring) {
-      aero::logErrorOnce(object()->path() + ": " + entryName("Rings", i) + " is missing");
-      continue;
-    }
+    aero::Object* ring = need(Rings, i, "Rings");
+    if (!ring) continue;
     const bool on = lit >= 0 && i == static_cast<std::size_t>(lit);
     auto* animator = ring->getComponentInChildren<aero::Animator>(true);
     auto* image = ring->getComponentInChildren<aero::Image>(true);
@@ -83,11 +80,11 @@ void LevelPageBase::applyButtons(LevelButtonRule rule) {
   for (std::size_t i = 0; i < lvlss.size(); ++i) {
     const bool open = frontier >= 0 && i <= static_cast<std::size_t>(frontier);
     if (!open && rule == LevelButtonRule::UpToFrontier) break;
-    aero::Object* entry = lvlss[i].get();
-    auto* button = entry ? entry->getComponent<aero::Button>() : nullptr;
+    aero::Object* entry = need(lvlss, i, "lvlss");
+    if (!entry) continue;
+    auto* button = entry->getComponent<aero::Button>();
     if (!button) {
-      aero::logErrorOnce(object()->path() + ": " + entryName("lvlss", i) +
-                         (entry ? " has no Button" : " is missing"));
+      aero::logErrorOnce(object()->path() + ": " + entryName("lvlss", i) + " has no Button");
       continue;
     }
     button->interactable = open;

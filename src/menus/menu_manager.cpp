@@ -18,8 +18,6 @@
 #include "state/keys.h"
 #include "state/modes.h"
 
-int MenuManager::plane_number = 0;
-
 namespace {
 
 using M = MenuManager;
@@ -555,11 +553,7 @@ void MenuManager::playClick() {
 }
 
 void MenuManager::show(ObjectField field, bool shown) {
-  if (aero::Object* o = (this->*field).get()) {
-    o->setActive(shown);
-    return;
-  }
-  aero::logErrorOnce(object()->path() + ": MenuManager: " + fieldName(field) + " is not set");
+  if (aero::Object* o = need(this->*field, fieldName(field))) o->setActive(shown);
 }
 
 bool MenuManager::activeSelf(ObjectField field) {

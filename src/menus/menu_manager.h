@@ -7,8 +7,10 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/ui/graphic.h"
+#include "state/menu_manager_state.h"
 
-class MenuManager : public aero::Behaviour {
+// plane_number comes with state::MenuManager.
+class MenuManager : public aero::Behaviour, public state::MenuManager {
  public:
   using ObjectField = aero::Ref<aero::Object> MenuManager::*;
 
@@ -53,9 +55,6 @@ class MenuManager : public aero::Behaviour {
   aero::Ref<aero::Object> plan2lock, plan3lock, plan4lock, plan5lock, plan6lock;            // not owned
   aero::Ref<aero::Object> plan2unlock, plan3unlock, plan4unlock, plan5unlock, plan6unlock;  // owned
   aero::Ref<aero::Object> BuyBtn;  // shown only while a not-owned aircraft is selected
-
-  // The aircraft selected in the hangar, 0 to 5; 0 (aircraft 1) at application start, not stored.
-  static int plane_number;
 
   void awake() override;
   void start() override;

@@ -37,12 +37,8 @@ void ObjectivePanelsBase::ShowObjective() {
   const int shown = aero::Prefs::global().getInt(key) - 1;
   const std::size_t count = std::min(static_cast<std::size_t>(row_->panelSlots), Objctive.size());
   for (std::size_t i = 0; i < count; ++i) {
-    aero::Object* panel = Objctive[i].get();
-    if (!panel) {
-      aero::logErrorOnce(object()->path() + ": Objctive[" + std::to_string(i) + "] is missing");
-      continue;
-    }
-    panel->setActive(shown >= 0 && i == static_cast<std::size_t>(shown));
+    if (aero::Object* panel = need(Objctive, i, "Objctive"))
+      panel->setActive(shown >= 0 && i == static_cast<std::size_t>(shown));
   }
 }
 

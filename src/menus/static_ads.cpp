@@ -53,11 +53,7 @@ aero::Routine PromoPanelBase::Slideshow() {
 void PromoPanelBase::showSlide(int k, bool shown) {
   aero::Ref<aero::Object>* slides[] = {&AD1, &AD2, &AD3, &AD4, &AD5, &AD6};
   if (k < 1 || k > PromoPanelRow::kMaxSlides) return;
-  if (aero::Object* slide = slides[k - 1]->get()) {
-    slide->setActive(shown);
-    return;
-  }
-  aero::logErrorOnce(object()->path() + ": AD" + std::to_string(k) + " is not set");
+  if (aero::Object* slide = need(*slides[k - 1], "AD" + std::to_string(k))) slide->setActive(shown);
 }
 
 void PromoPanelBase::openPromotion(int button) {
@@ -66,10 +62,7 @@ void PromoPanelBase::openPromotion(int button) {
     openPromotionLink(row_->links[button - 1]);
     return;
   }
-  if (aero::Object* panel = urlPanel.get())
-    panel->setActive(true);
-  else
-    aero::logErrorOnce(object()->path() + ": urlPanel is not set");
+  if (aero::Object* panel = need(urlPanel, "urlPanel")) panel->setActive(true);
 }
 
 namespace {

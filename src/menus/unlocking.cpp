@@ -41,12 +41,8 @@ void UnlockMarkerBase::start() {
   const int frontier = aero::Prefs::global().getInt(key);
   const std::size_t count = std::min(static_cast<std::size_t>(row_->markerSlots), RedBox.size());
   for (std::size_t i = 0; i < count; ++i) {
-    aero::Object* marker = RedBox[i].get();
-    if (!marker) {
-      aero::logErrorOnce(object()->path() + ": RedBox[" + std::to_string(i) + "] is missing");
-      continue;
-    }
-    marker->setActive(frontier >= 0 && i == static_cast<std::size_t>(frontier));
+    if (aero::Object* marker = need(RedBox, i, "RedBox"))
+      marker->setActive(frontier >= 0 && i == static_cast<std::size_t>(frontier));
   }
 }
 

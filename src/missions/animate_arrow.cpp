@@ -1,6 +1,6 @@
 #include "missions/animate_arrow.h"
 
-#include "flight/trigger_support.h"
+#include "state/trigger_support.h"
 
 namespace {
 constexpr double kBlink = 0.7;
@@ -10,8 +10,8 @@ void animateArrow::start() { invokeRepeating("animate_Arrow", kBlink, kBlink); }
 
 void animateArrow::animate_Arrow() {
   isActive = !isActive;
-  if (aero::MeshRenderer* first = flight::required(Arrow1, *this, "Arrow1")) first->setEnabled(isActive);
-  if (aero::MeshRenderer* second = flight::required(Arrow2, *this, "Arrow2")) second->setEnabled(!isActive);
+  if (aero::MeshRenderer* first = need(Arrow1, "Arrow1")) first->setEnabled(isActive);
+  if (aero::MeshRenderer* second = need(Arrow2, "Arrow2")) second->setEnabled(!isActive);
 }
 
 AERO_REGISTER(animateArrow, Behaviour) {

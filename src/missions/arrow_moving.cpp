@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "flight/trigger_support.h"
+#include "state/trigger_support.h"
 
 namespace {
 

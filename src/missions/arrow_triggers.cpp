@@ -1,6 +1,6 @@
 #include "missions/arrow_triggers.h"
 
-#include "flight/trigger_support.h"
+#include "state/trigger_support.h"
 
 void ArrowLine1::onTriggerEnter(aero::Collider& other) {
   if (!flight::ownerTagged(other, "Player")) return;

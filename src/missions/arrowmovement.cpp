@@ -1,6 +1,6 @@
 #include "missions/arrowmovement.h"
 
-#include "flight/trigger_support.h"
+#include "state/trigger_support.h"
 
 namespace {
 constexpr double kStartDelay = 2.5;
@@ -8,27 +8,20 @@ constexpr std::size_t kMoving = 1;
 }  // namespace
 
 void Arrowmovement::start() {
-  aero::Transform* from = flight::required(trnsfrm, *this, "trnsfrm");
+  aero::Transform* from = need(trnsfrm, "trnsfrm");
   for (std::size_t i = 0; i < Arrows.size(); ++i) {
-    if (aero::Object* arrow = Arrows[i].get(); arrow && from)
+    if (aero::Object* arrow = need(Arrows, i, "Arrows"); arrow && from)
       arrow->transform()->setPosition(from->position());
-    else if (!arrow)
-      aero::logErrorOnce(object()->path() + ": Arrowmovement.Arrows[" + std::to_string(i) +
-                         "] is not set or was destroyed");
     invoke("Arrowss", kStartDelay);
   }
 }
 
 void Arrowmovement::update() {
   if (!check) return;
-  aero::Object* arrow = kMoving < Arrows.size() ? Arrows[kMoving].get() : nullptr;
-  aero::Transform* from = flight::required(trnsfrm, *this, "trnsfrm");
-  aero::Transform* to = flight::required(trnsfrmend, *this, "trnsfrmend");
-  if (!arrow) {
-    aero::logErrorOnce(object()->path() + ": Arrowmovement.Arrows has no entry 1");
-    return;
-  }
-  if (!from || !to) return;
+  aero::Object* arrow = need(Arrows, kMoving, "Arrows");
+  aero::Transform* from = need(trnsfrm, "trnsfrm");
+  aero::Transform* to = need(trnsfrmend, "trnsfrmend");
+  if (!arrow || !from || !to) return;
   aero::Transform* t = arrow->transform();
   if (aero::math::same(t->position(), to->position())) {
     t->setPosition(from->position());

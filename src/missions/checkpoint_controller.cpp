@@ -1,6 +1,6 @@
 #include "missions/checkpoint_controller.h"
 
-#include "flight/trigger_support.h"
+#include "state/trigger_support.h"
 
 int CheckpointController::Counter = 0;
 
@@ -13,11 +13,8 @@ void CheckpointController::onTriggerEnter(aero::Collider& other) {
 
   ++Counter;
   if (Counter >= 0 && Counter < length) {
-    if (aero::Object* next = checkpoints[Counter].get())
+    if (aero::Object* next = need(checkpoints, static_cast<std::size_t>(Counter), "checkpoints"))
       next->setActive(true);
-    else
-      aero::logErrorOnce(object()->path() + ": CheckpointController.checkpoints[" +
-                         std::to_string(Counter) + "] is not set or was destroyed");
   }
   singlecheck = true;
   object()->setActive(false);

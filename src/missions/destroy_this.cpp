@@ -1,10 +1,11 @@
 #include "missions/destroy_this.h"
 
-#include "flight/game_manager.h"
-#include "flight/trigger_support.h"
 #include "missions/follow_checkpoints.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "shell/play_sound.h"
+#include "state/game_manager_state.h"
+#include "state/trigger_support.h"
 
 namespace {
 constexpr double kRemoveDelay = 0.1;
@@ -17,12 +18,12 @@ void destroy_this::onTriggerEnter(aero::Collider& other) {
   // A level without a chain of its own reveals nothing; the take still counts.
   if (Follow_Checkpoints* chain = Follow_Checkpoints::Chk_instance.get())
     chain->activate_checkpoint(this_number);
-  ++Game_Manager::sprite_obj_count;
+  ++state::Game_Manager::sprite_obj_count;
   if (auto* box = getComponent<aero::BoxCollider>())
     box->setEnabled(false);
   else
     aero::logErrorOnce(object()->path() + ": destroy_this needs a box collider on its object");
-  if (PlaySound* sound = flight::required(PlaySound::instance, *this, "PlaySound.instance"))
+  if (PlaySound* sound = need(PlaySound::instance, "PlaySound.instance"))
     sound->PlayCollectSound();
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "flight/trigger_support.h"
+#include "state/trigger_support.h"
 
 namespace {
 
@@ -17,16 +17,12 @@ float unsignedAngle(const aero::Vec3& from, const aero::Vec3& to) {
 }  // namespace
 
 void indictorDir::update() {
-  aero::Object* who = flight::required(player_obj, *this, "player_obj");
+  aero::Object* who = need(player_obj, "player_obj");
   if (!who) return;
   player = who->transform()->position();
   for (std::size_t i = 0; i < targets.size(); ++i) {
-    aero::Transform* target = targets[i].get();
-    if (!target) {
-      aero::logErrorOnce(object()->path() + ": indictorDir.targets[" + std::to_string(i) +
-                         "] is not set or was destroyed");
-      continue;
-    }
+    aero::Transform* target = need(targets, i, "targets");
+    if (!target) continue;
     angleVal = unsignedAngle(player, target->forward());
     // The first two angles take the rotation quaternion's x and y as they stand.
     const aero::Quat q = transform()->rotation();

@@ -1,6 +1,6 @@
 #include "props/complete_effects.h"
 
-#include "flight/trigger_support.h"
+#include "state/trigger_support.h"
 
 void CompleteEffects::onTriggerEnter(aero::Collider& other) {
   if (flight::ownerTagged(other, "confeti")) flight::setActive(Particles, true, *this, "Particles");

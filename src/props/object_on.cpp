@@ -1,6 +1,7 @@
 #include "props/object_on.h"
 
-#include "flight/trigger_support.h"
+#include "platform/core/log.h"
+#include "state/trigger_support.h"
 
 namespace {
 constexpr double kLightSeconds = 5;
@@ -8,7 +9,7 @@ constexpr double kLightSeconds = 5;
 
 void ObjectOn_::onTriggerEnter(aero::Collider& other) {
   if (!flight::ownerTagged(other, "Player")) return;
-  if (aero::Light* light = flight::required(pointLight, *this, "pointLight")) light->setEnabled(true);
+  if (aero::Light* light = need(pointLight, "pointLight")) light->setEnabled(true);
   if (auto* box = getComponent<aero::BoxCollider>())
     box->setEnabled(false);
   else
@@ -17,7 +18,7 @@ void ObjectOn_::onTriggerEnter(aero::Collider& other) {
 }
 
 void ObjectOn_::ObjectOff() {
-  if (aero::Light* light = flight::required(pointLight, *this, "pointLight"))
+  if (aero::Light* light = need(pointLight, "pointLight"))
     light->object()->setActive(false);
 }
 

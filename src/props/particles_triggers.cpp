@@ -1,6 +1,6 @@
 #include "props/particles_triggers.h"
 
-#include "flight/trigger_support.h"
+#include "state/trigger_support.h"
 
 void Particles_triggers::onTriggerEnter(aero::Collider& other) {
   if (!flight::ownerTagged(other, "Player")) return;

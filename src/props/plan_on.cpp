@@ -1,6 +1,6 @@
 #include "props/plan_on.h"
 
-#include "flight/trigger_support.h"
+#include "state/trigger_support.h"
 
 void PlanOn::onTriggerEnter(aero::Collider& other) {
   if (!flight::ownerTagged(other, "Player")) return;

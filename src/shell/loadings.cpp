@@ -3,7 +3,6 @@
 #include <array>
 #include <climits>
 
-#include "menus/menu_manager.h"
 #include "platform/ads/ads.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -11,6 +10,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/graphic.h"
 #include "state/keys.h"
+#include "state/menu_manager_state.h"
 #include "state/modes.h"
 
 namespace {
@@ -67,7 +67,7 @@ void Loadings::route() {
     case levels::Route::PerLevel:
       // A key of 0 or below, or past the count, matches no level.
       if (const levels::Level* l = info->level(level)) {
-        if (l->aircraft < 0 || MenuManager::plane_number == l->aircraft)
+        if (l->aircraft < 0 || state::MenuManager::plane_number == l->aircraft)
           aero::scenes().loadScene(l->scene);
         else
           refuse(l->aircraft);
@@ -87,11 +87,8 @@ void Loadings::route() {
 
 void Loadings::refuse(int requiredPlane) {
   auto panels = alertPanels();
-  if (aero::Ref<aero::Object>& panel = *panels[requiredPlane])
+  if (aero::Object* panel = need(*panels[requiredPlane], "Alertpnl_" + std::to_string(requiredPlane + 1)))
     panel->setActive(true);
-  else
-    aero::logErrorOnce(object()->path() + ": Loadings: Alertpnl_" + std::to_string(requiredPlane + 1) +
-                       " is not set");
   auto& prefs = aero::Prefs::global();
   prefs.setInt(keys::planeAlert[requiredPlane], 1);
   for (int i = 0; i < static_cast<int>(keys::planeAlert.size()); ++i)
@@ -100,10 +97,8 @@ void Loadings::refuse(int requiredPlane) {
 
 void Loadings::OkBtn() {
   for (int i = 0; i < 6; ++i) {
-    if (aero::Ref<aero::Object>& panel = *alertPanels()[i])
+    if (aero::Object* panel = need(*alertPanels()[i], "Alertpnl_" + std::to_string(i + 1)))
       panel->setActive(false);
-    else
-      aero::logErrorOnce(object()->path() + ": Loadings: Alertpnl_" + std::to_string(i + 1) + " is not set");
   }
   Alert = true;
 }

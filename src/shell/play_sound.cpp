@@ -54,12 +54,7 @@ void PlaySound::startAll(Sources& sources) {
 
 void PlaySound::pauseAll(Sources& sources, const char* field) {
   for (std::size_t i = 0; i < sources.size(); ++i) {
-    if (auto* s = sources[i].get()) {
-      s->pause();
-    } else {
-      aero::logErrorOnce(object()->path() + ": PlaySound: " + field + "[" + std::to_string(i) +
-                         "] is not set");
-    }
+    if (auto* s = need(sources, i, field)) s->pause();
   }
 }
 

@@ -7,10 +7,7 @@ int sliderMgr::levelIndex = 1;
 
 void sliderMgr::enableSlider(int index) {
   levelIndex = index;
-  if (!loadingSlider) {
-    aero::logErrorOnce(object()->path() + ": sliderMgr: loadingSlider is not set");
-    return;
-  }
+  if (!need(loadingSlider, "loadingSlider")) return;
   loadingSlider->setActive(true);
   if (auto* splash = loadingSlider->getComponent<SplashManager>())
     splash->setEnabled(true);

@@ -1,9 +1,9 @@
 #include "shell/splash_manager.h"
 
-#include "flight/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "shell/slider_mgr.h"
+#include "state/game_manager_state.h"
 
 void SplashManager::start() {
   loadingSlider = getComponent<aero::Slider>();
@@ -19,7 +19,7 @@ void SplashManager::start() {
     return;
   }
   startRoutine(LoadNextLevel(), "LoadNextLevel");
-  if (Game_Manager::isLevel_Continue && aero::scenes().activeName() == "Menu") invoke("set_false", 0.9);
+  if (state::Game_Manager::isLevel_Continue && aero::scenes().activeName() == "Menu") invoke("set_false", 0.9);
 }
 
 void SplashManager::update() {
@@ -29,7 +29,7 @@ void SplashManager::update() {
 
 void SplashManager::loading_delay() { startRoutine(loading_slider(), "loading_slider"); }
 
-void SplashManager::set_false() { Game_Manager::isLevel_Continue = false; }
+void SplashManager::set_false() { state::Game_Manager::isLevel_Continue = false; }
 
 aero::Routine SplashManager::loading_slider() {
   float value = 0;

@@ -4,8 +4,8 @@
 
 #include "cameras/camera_fixture.h"
 #include "cameras/mover.h"
-#include "missions/smooth_follow_bb1.h"
-#include "missions/smooth_look_at.h"
+#include "cameras/smooth_follow_bb1.h"
+#include "cameras/smooth_look_at.h"
 #include "platform/core/log.h"
 
 namespace aero::test {

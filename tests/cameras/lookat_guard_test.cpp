@@ -1,10 +1,10 @@
 // The look-at components with and without a "Player", the height guard and the spinner.
 
+#include "cameras/cam_controller.h"
 #include "cameras/camera_fixture.h"
+#include "cameras/lookat_airplan.h"
+#include "cameras/lookat_plan.h"
 #include "cameras/mover.h"
-#include "missions/cam_controller.h"
-#include "missions/lookat_airplan.h"
-#include "missions/lookat_plan.h"
 #include "missions/rotate_me.h"
 #include "platform/core/log.h"
 

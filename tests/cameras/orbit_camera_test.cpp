@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "cameras/camera_fixture.h"
-#include "missions/smooth_mouse_look.h"
+#include "cameras/smooth_mouse_look.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
 

@@ -2,7 +2,7 @@
 // sets it off, what it switches, and the time scale it leaves for the level to restore.
 
 #include "cameras/camera_fixture.h"
-#include "missions/plane_cam.h"
+#include "cameras/plane_cam.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -126,8 +126,8 @@ TEST_F(CameraCut, MissingPlaneAndCameraAreLoggedAndTheCutGoesOn) {
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
   EXPECT_FALSE(drive->activeSelf());
   ASSERT_EQ(loggedErrors().size(), 2u);
-  EXPECT_NE(loggedErrors()[0].find("PlaneCam on CutVolume: Plane"), std::string::npos);
-  EXPECT_NE(loggedErrors()[1].find("PlaneCam on CutVolume: PlaneCamera"), std::string::npos);
+  EXPECT_NE(loggedErrors()[0].find("CutVolume: PlaneCam.Plane "), std::string::npos);
+  EXPECT_NE(loggedErrors()[1].find("CutVolume: PlaneCam.PlaneCamera "), std::string::npos);
 }
 
 TEST_F(CameraCut, BuiltFromSceneData) {

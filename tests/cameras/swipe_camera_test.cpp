@@ -2,7 +2,7 @@
 // and the settle times that gate the next swipe (on game time).
 
 #include "cameras/camera_fixture.h"
-#include "missions/rotate_cam.h"
+#include "cameras/rotate_cam.h"
 #include "platform/animation/animation.h"
 #include "platform/core/log.h"
 

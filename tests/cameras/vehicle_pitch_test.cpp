@@ -1,7 +1,7 @@
 // The tow-chain chase camera's pitch per level, set when the component is enabled.
 
+#include "cameras/camera_changed.h"
 #include "cameras/camera_fixture.h"
-#include "missions/camera_changed.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/vehicle/vehicle.h"
@@ -65,7 +65,7 @@ TEST_F(VehiclePitch, MissingChaseCameraIsLogged) {
   o->addComponent<CameraChanged>();
   step(1, kDt);
   ASSERT_EQ(loggedErrors().size(), 1u);
-  EXPECT_NE(loggedErrors()[0].find("CameraChanged on CamSetup"), std::string::npos);
+  EXPECT_NE(loggedErrors()[0].find("CamSetup: CameraChanged._CamAngle "), std::string::npos);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Leaving the level: next, menu, continue and restart hand a build index to the loading overlay
 // on "SliderMgr", which loads it; the level's other controls and hints.
+#include "cameras/lookat_plan.h"
+#include "cameras/smooth_follow_bb1.h"
 #include "flight_manager/level_fixture.h"
-#include "missions/lookat_plan.h"
-#include "missions/smooth_follow_bb1.h"
 #include "platform/device/device.h"
 #include "shell/slider_mgr.h"
 

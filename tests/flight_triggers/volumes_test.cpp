@@ -1,5 +1,6 @@
 // Flight-zone volumes and solids met by the aircraft: failure solids, auto-landing, the
 // booster and its enabler, drag volumes, control reveal and the seagull strike.
+#include "cameras/smooth_follow_bb1.h"
 #include "flight/auto_landing.h"
 #include "flight/booster_enabler.h"
 #include "flight/drag_volumes.h"
@@ -10,7 +11,6 @@
 #include "flight/speed_booster.h"
 #include "flight/trigger_enter_ring.h"
 #include "flight_triggers/fixture.h"
-#include "missions/smooth_follow_bb1.h"
 #include "platform/render/camera.h"
 #include "platform/ui/controls.h"
 

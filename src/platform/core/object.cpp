@@ -20,6 +20,13 @@ const std::string& Component::className() const {
   return class_ ? class_->name : unknown;
 }
 
+void Component::reportUnset(std::string_view field, long index) const {
+  std::string where = object_ ? object_->path() : std::string("?");
+  std::string name = className() + "." + std::string(field);
+  if (index >= 0) name += "[" + std::to_string(index) + "]";
+  logErrorOnce(where + ": " + name + " is not set or was destroyed");
+}
+
 // ---- Behaviour ------------------------------------------------------------------------------
 
 Behaviour::~Behaviour() = default;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/instance.h"
@@ -33,6 +34,22 @@ class Component : public Instance {
   template <class T>
   T* getComponent() const;
 
+  // The target of a reference the scene must set, or nullptr after one error naming this
+  // component's object, class and `field` (once per component and field).
+  template <class T>
+  T* need(const Ref<T>& ref, std::string_view field) const {
+    if (T* t = ref.get()) return t;
+    reportUnset(field, -1);
+    return nullptr;
+  }
+  // The same for entry `index` of a reference list; an index past its end is unset too.
+  template <class T>
+  T* need(const std::vector<Ref<T>>& list, std::size_t index, std::string_view field) const {
+    if (T* t = index < list.size() ? list[index].get() : nullptr) return t;
+    reportUnset(field, static_cast<long>(index));
+    return nullptr;
+  }
+
   // Creation: once, the first time the object is active in the hierarchy.
   virtual void awake() {}
   // Destruction (scene unload included), after any disable.
@@ -44,6 +61,7 @@ class Component : public Instance {
  private:
   friend class Object;
   friend class Engine;
+  void reportUnset(std::string_view field, long index) const;  // index -1: not a list
   Object* object_ = nullptr;
   const ClassInfo* class_ = nullptr;
   bool awoken_ = false;

@@ -1,4 +1,4 @@
-#include "missions/smooth_look_at.h"
+#include "cameras/smooth_look_at.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

@@ -1,4 +1,4 @@
-#include "missions/camera_changed.h"
+#include "cameras/camera_changed.h"
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -23,10 +23,7 @@ float CameraChanged::pitchForLevel(int level) {
 
 void CameraChanged::onEnable() {
   const float pitch = pitchForLevel(aero::Prefs::global().getInt(keys::TC_NewLevels));
-  if (aero::VehicleCamera* cam = _CamAngle.get())
-    cam->setPitch(pitch);
-  else
-    aero::logErrorOnce("CameraChanged on " + object()->path() + ": _CamAngle is not set");
+  if (aero::VehicleCamera* cam = need(_CamAngle, "_CamAngle")) cam->setPitch(pitch);
 }
 
 AERO_REGISTER(CameraChanged, Behaviour) { c.field("_CamAngle", &CameraChanged::_CamAngle); }

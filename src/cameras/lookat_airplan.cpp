@@ -1,4 +1,4 @@
-#include "missions/lookat_airplan.h"
+#include "cameras/lookat_airplan.h"
 
 #include "platform/core/engine.h"
 

@@ -1,4 +1,4 @@
-#include "missions/smooth_follow_bb1.h"
+#include "cameras/smooth_follow_bb1.h"
 
 #include <glm/geometric.hpp>
 

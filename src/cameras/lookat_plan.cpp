@@ -1,4 +1,4 @@
-#include "missions/lookat_plan.h"
+#include "cameras/lookat_plan.h"
 
 #include "platform/core/engine.h"
 

@@ -1,4 +1,4 @@
-#include "missions/rotate_cam.h"
+#include "cameras/rotate_cam.h"
 
 #include "platform/core/log.h"
 #include "platform/input/input.h"

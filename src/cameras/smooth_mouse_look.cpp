@@ -1,4 +1,4 @@
-#include "missions/smooth_mouse_look.h"
+#include "cameras/smooth_mouse_look.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -37,10 +37,7 @@ void SmoothMouseLook::update() {
   aero::Transform* me = myTransform.get();
   if (!me) return;
   me->setPosition(originalPosition + aero::Vec3(-MoveX_new, -MoveY_new, 0));
-  if (aero::Transform* at = Look_At.get())
-    me->lookAt(at->position());
-  else
-    aero::logErrorOnce("SmoothMouseLook on " + object()->path() + ": Look_At is not set");
+  if (aero::Transform* at = need(Look_At, "Look_At")) me->lookAt(at->position());
 }
 
 void SmoothMouseLook::trackTouches() {

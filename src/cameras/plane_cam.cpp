@@ -1,4 +1,4 @@
-#include "missions/plane_cam.h"
+#include "cameras/plane_cam.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -7,14 +7,8 @@
 void PlaneCam::onTriggerEnter(aero::Collider& other) {
   if (!other.object() || !other.object()->compareTag("Player")) return;
   aero::Time::setTimeScale(0.5f);
-  if (aero::Object* plane = Plane.get())
-    plane->setActive(true);
-  else
-    aero::logErrorOnce("PlaneCam on " + object()->path() + ": Plane is not set");
-  if (aero::Camera* cam = PlaneCamera.get())
-    cam->setEnabled(true);
-  else
-    aero::logErrorOnce("PlaneCam on " + object()->path() + ": PlaneCamera is not set");
+  if (aero::Object* plane = need(Plane, "Plane")) plane->setActive(true);
+  if (aero::Camera* cam = need(PlaneCamera, "PlaneCamera")) cam->setEnabled(true);
   // The vehicle camera may be absent (an aircraft-only level): then the cut ends here.
   if (aero::Object* drive = aero::engine().find(kVehicleCameraName)) drive->setActive(false);
 }

@@ -1,4 +1,4 @@
-#include "missions/cam_controller.h"
+#include "cameras/cam_controller.h"
 
 void CamController::start() { startPos = transform()->localEulerAngles(); }
 

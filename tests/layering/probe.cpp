@@ -1,0 +1,2 @@
+// One include, compiled with the include roots of the library the probe stands for.
+#include PROBE_HEADER
