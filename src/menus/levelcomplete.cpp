@@ -1,11 +1,11 @@
 #include "menus/levelcomplete.h"
 
-#include <cstring>
 #include <string>
 
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/prefs/prefs.h"
+#include "state/family_row.h"
 #include "state/modes.h"
 
 namespace {
@@ -26,10 +26,7 @@ const LevelCompleteRow kCompletions[] = {
 const LevelCompleteRow kNoCompletion{"", Variant::AdvanceAtFrontier, false, {0, 0}};
 
 const LevelCompleteRow* completionRow(const char* className) {
-  for (const auto& row : kCompletions)
-    if (std::strcmp(row.className, className) == 0) return &row;
-  aero::logError(std::string("completion bookkeeping ") + className + " has no row in the completion table");
-  return &kNoCompletion;
+  return state::familyRow<LevelCompleteRow>(kCompletions, className, kNoCompletion, "completion bookkeeping");
 }
 
 int read(const std::string& key) { return aero::Prefs::global().getInt(key); }

@@ -1,7 +1,6 @@
 #include "menus/levelslect.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "platform/animation/animator.h"
@@ -9,6 +8,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
+#include "state/family_row.h"
 #include "state/modes.h"
 
 namespace {
@@ -32,10 +32,7 @@ const LevelPageRow kPages[] = {
 const LevelPageRow kNoPage{"", 0, 0, Rule::UpToFrontier, Rule::UpToFrontier};
 
 const LevelPageRow* pageRow(const char* className) {
-  for (const auto& row : kPages)
-    if (std::strcmp(row.className, className) == 0) return &row;
-  aero::logError(std::string("level page ") + className + " has no row in the page table");
-  return &kNoPage;
+  return state::familyRow<LevelPageRow>(kPages, className, kNoPage, "level page");
 }
 
 std::string entryName(const char* list, std::size_t i) {

@@ -1,11 +1,11 @@
 #include "menus/objectives.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
+#include "state/family_row.h"
 #include "state/modes.h"
 
 namespace {
@@ -21,10 +21,7 @@ const ObjectivePanelsRow kPanels[] = {
 const ObjectivePanelsRow kNoPanels{"", 0, 0};
 
 const ObjectivePanelsRow* panelsRow(const char* className) {
-  for (const auto& row : kPanels)
-    if (std::strcmp(row.className, className) == 0) return &row;
-  aero::logError(std::string("objective panels ") + className + " have no row in the panel table");
-  return &kNoPanels;
+  return state::familyRow<ObjectivePanelsRow>(kPanels, className, kNoPanels, "objective panels");
 }
 
 }  // namespace

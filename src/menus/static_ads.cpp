@@ -1,10 +1,10 @@
 #include "menus/static_ads.h"
 
-#include <cstring>
 #include <string>
 
 #include "platform/core/log.h"
 #include "platform/device/device.h"
+#include "state/family_row.h"
 
 namespace {
 
@@ -19,10 +19,7 @@ const PromoPanelRow kPanels[] = {
 const PromoPanelRow kNoPanel{"", 0, {}};
 
 const PromoPanelRow* panelRow(const char* className) {
-  for (const auto& row : kPanels)
-    if (std::strcmp(row.className, className) == 0) return &row;
-  aero::logError(std::string("promotion panel ") + className + " has no row in the panel table");
-  return &kNoPanel;
+  return state::familyRow<PromoPanelRow>(kPanels, className, kNoPanel, "promotion panel");
 }
 
 // Promotion link n of the build's link file.

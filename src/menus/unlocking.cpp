@@ -1,11 +1,11 @@
 #include "menus/unlocking.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
+#include "state/family_row.h"
 #include "state/modes.h"
 
 namespace {
@@ -25,10 +25,7 @@ const UnlockMarkerRow kMarkers[] = {
 const UnlockMarkerRow kNoMarker{"", 0, 0};
 
 const UnlockMarkerRow* markerRow(const char* className) {
-  for (const auto& row : kMarkers)
-    if (std::strcmp(row.className, className) == 0) return &row;
-  aero::logError(std::string("unlock marker ") + className + " has no row in the marker table");
-  return &kNoMarker;
+  return state::familyRow<UnlockMarkerRow>(kMarkers, className, kNoMarker, "unlock marker");
 }
 
 }  // namespace

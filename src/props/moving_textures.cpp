@@ -1,11 +1,11 @@
 #include "props/moving_textures.h"
 
-#include <cstring>
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/mesh_renderer.h"
+#include "state/family_row.h"
 
 namespace {
 
@@ -18,10 +18,7 @@ const ScrollRow kScrolls[] = {
 const ScrollRow kNoScroll{"", {0, 0}};
 
 const ScrollRow* scrollRow(const char* className) {
-  for (const auto& row : kScrolls)
-    if (std::strcmp(row.className, className) == 0) return &row;
-  aero::logError(std::string("scrolling texture ") + className + " has no row in the scroll table");
-  return &kNoScroll;
+  return state::familyRow<ScrollRow>(kScrolls, className, kNoScroll, "scrolling texture");
 }
 
 }  // namespace

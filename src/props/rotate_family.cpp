@@ -1,9 +1,9 @@
 #include "props/rotate_family.h"
 
-#include <cstring>
 #include <string>
 
 #include "platform/core/log.h"
+#include "state/family_row.h"
 
 namespace {
 
@@ -22,10 +22,7 @@ const SpinnerRow kSpinners[] = {
 const SpinnerRow kStill{"", {0, 0, 0}};
 
 const SpinnerRow* spinnerRow(const char* className) {
-  for (const auto& row : kSpinners)
-    if (std::strcmp(row.className, className) == 0) return &row;
-  aero::logError(std::string("spinner ") + className + " has no row in the spinner table");
-  return &kStill;
+  return state::familyRow<SpinnerRow>(kSpinners, className, kStill, "spinner");
 }
 
 }  // namespace
