@@ -163,7 +163,7 @@ TEST_P(EachLevel, TheBotFinishesItWithEveryCollectibleAndIsPaidForThem) {
   Flight f = fly(row.scene, row.aircraft);
 
   ASSERT_TRUE(f.completed) << row.scene << ": not completed after " << f.frames << " frames (failed: " << f.failed
-                           << ")" << errors();
+                           << ", at " << f.end.x << " " << f.end.y << " " << f.end.z << ")" << errors();
   EXPECT_FALSE(f.failed);
   EXPECT_GE(f.chain, 5) << "a level's course has at least five collectibles";
   EXPECT_EQ(f.collected, f.chain) << "the bot missed collectibles";
