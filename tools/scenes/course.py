@@ -201,7 +201,7 @@ def booster_volume(at):
 
 def seagull(at):
     """The bird in the air; the aircraft's strike volume (see strike_volume) meets it."""
-    return obj("Seagull", [{"class": "BoxCollider", "size": [8, 8, 8], "isTrigger": True}],
+    return obj("Seagull", [{"class": "BoxCollider", "size": [12, 12, 12], "isTrigger": True}],
                [mesh("Body", "sphere", scale=(1.2, 0.8, 2), color="#f5f5f5"),
                 mesh("Wings", "cube", scale=(5, 0.2, 1), color="#e0e0e0")], tag="segull", position=at)
 
