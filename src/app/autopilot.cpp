@@ -6,6 +6,8 @@
 #include "flight/aircraft_handle.h"
 #include "flight/game_manager.h"
 #include "flight/heli_controller.h"
+#include "flight/speed_booster.h"
+#include "missions/checkpoint_controller.h"
 #include "missions/follow_checkpoints.h"
 #include "platform/ads/house_ads.h"
 #include "platform/input/input.h"
@@ -34,6 +36,9 @@ constexpr float kMaxClimb = 2.0f;
 constexpr float kStickPitchDegrees = 15;  // the controller's pitch at full stick above speed 0.3
 constexpr float kThrottleBand = 0.02f;
 constexpr int kTapCooldownFrames = 30;
+constexpr float kMastLookAhead = 220;     // a failure solid closer than this ahead is avoided
+constexpr float kMastClearance = 45;      // passing distance kept from it
+constexpr float kMastTurn = 40;           // degrees turned away while it is in the way
 
 float wrapDegrees(float a) {
   a = std::fmod(a + 180.0f, 360.0f);
@@ -87,6 +92,37 @@ int nextCollectible(Vec3& where) {
   return -1;
 }
 
+// The shown ring of the scene's trigger chain: its checkpoints are shown one at a time.
+int nextRing(Vec3& where) {
+  auto* shown = engine().findComponent<CheckpointController>();
+  if (!shown) return -1;
+  where = shown->transform()->position();
+  return CheckpointController::Counter;
+}
+
+// A heading that keeps clear of the failure solids (tagged "fail") ahead: turned away from
+// the nearest one in the way, to the side the goal is on when it stands on the line.
+float clearOfMasts(Vec3 p, float heading, float wanted) {
+  const float h = heading * math::kDeg2Rad;
+  const Vec3 ahead{std::sin(h), 0, std::cos(h)}, right{ahead.z, 0, -ahead.x};
+  float nearest = kMastLookAhead;
+  float out = wanted;
+  for (Object* mast : engine().findAllWithTag("fail")) {
+    if (!mast->activeInHierarchy()) continue;
+    Vec3 d = mast->transform()->position() - p;
+    d.y = 0;
+    const float along = glm::dot(d, ahead), across = glm::dot(d, right);
+    if (along <= 0 || along >= nearest || std::abs(across) >= kMastClearance) continue;
+    nearest = along;
+    float away = across > 1 ? -1.0f : across < -1 ? 1.0f : (wrapDegrees(wanted - heading) >= 0 ? 1.0f : -1.0f);
+    out = heading + away * kMastTurn;
+  }
+  return out;
+}
+
+// The level's boost button (the panel that carries the SpeedBooster), when it has one.
+SpeedBooster* levelBooster() { return engine().findComponent<SpeedBooster>(); }
+
 // The first stick on screen, from the sticks' own class-wide list (filled on their first frame).
 Aircraft_Handle* shownStick() {
   for (const Ref<Aircraft_Handle>& j : Aircraft_Handle::joysticks)
@@ -130,6 +166,7 @@ void Autopilot::enable(bool on) {
   }
   if (!on) release();
   enabled_ = on;
+  boosted_ = false;
   phase_ = Phase::Idle;
 }
 
@@ -139,10 +176,10 @@ void Autopilot::reset() {
   // A reset engine starts a new run: the input is released already, and the bot is off until
   // it is enabled again.
   enabled_ = false;
-  stickDown_ = throttleUp_ = throttleDown_ = holdKey_ = gearKey_ = tapPending_ = extending_ = false;
+  stickDown_ = throttleUp_ = throttleDown_ = holdKey_ = gearKey_ = tapPending_ = extending_ = boosted_ = false;
   tapCooldown_ = 0;
   phase_ = Phase::Idle;
-  target_ = -1;
+  target_ = ring_ = -1;
   zone_.reset();
   lastPos_.reset();
 }
@@ -170,6 +207,7 @@ void Autopilot::endFrame() {
   Command c;
   fly(c);
   apply(c);
+  tapBoostButtons();
 }
 
 // An interstitial over the level, the objective panel and the low-fuel offer wait for a
@@ -193,6 +231,26 @@ bool Autopilot::tapPanelButtons() {
   return true;
 }
 
+// A level's nitro: fired once its button unlocks, ended for the approach, which wants the
+// normal speed.
+bool Autopilot::tapBoostButtons() {
+  SpeedBooster* booster = levelBooster();
+  if (!booster || tapCooldown_ > 0 || tapPending_) return false;
+  const bool landing = phase_ == Phase::Approach || phase_ == Phase::Final || phase_ == Phase::Rollout;
+  auto* fire = booster->getComponent<Button>();
+  Object* end = booster->x2_btn.get();
+  Object* press = nullptr;
+  if (!landing && !boosted_ && fire && fire->isActiveAndEnabled() && fire->interactable) {
+    press = booster->object();
+    boosted_ = true;
+  } else if (landing && end && end->activeInHierarchy()) {
+    press = end;
+  }
+  if (!press) return false;
+  if (auto centre = ui::screenCenterOf(*press)) tap(*centre);
+  return true;
+}
+
 void Autopilot::fly(Command& out) {
   HeliController* heli = HeliController::instance.get();
   Transform* t = heli->transform();
@@ -207,10 +265,17 @@ void Autopilot::fly(Command& out) {
   float wantHeight = p.y;
   out.throttle = kCruiseThrottle;
 
-  if (phase_ == Phase::Idle || phase_ == Phase::Briefing || phase_ == Phase::Done) phase_ = Phase::Takeoff;
+  if (phase_ == Phase::Idle || phase_ == Phase::Briefing || phase_ == Phase::Done) {
+    // The take-off runs along the runway the aircraft stands on, whichever the landing is on.
+    phase_ = Phase::Takeoff;
+    takeoffHeading_ = heading;
+  }
 
+  // The shown ring first, then the shown collectible.
   Vec3 star{0, 0, 0};
-  target_ = nextCollectible(star);
+  ring_ = nextRing(star);
+  target_ = ring_ >= 0 ? -1 : nextCollectible(star);
+  const bool anyTarget = ring_ >= 0 || target_ >= 0;
 
   auto steerTo = [&](Vec3 goal) {
     Vec3 d = goal - p;
@@ -220,18 +285,18 @@ void Autopilot::fly(Command& out) {
     // A goal inside the turning circle is circled for ever: fly on, then turn back to it.
     if (!extending_ && std::abs(bearing) > 100 && distance < 160) extending_ = true;
     if (extending_ && distance > 230) extending_ = false;
-    wantHeading = extending_ ? heading : headingOf(d);
+    wantHeading = clearOfMasts(p, heading, extending_ ? heading : headingOf(d));
   };
 
   switch (phase_) {
     case Phase::Takeoff: {
-      wantHeading = zone ? headingOf(zone->axis) : heading;
+      wantHeading = takeoffHeading_;
       wantHeight = speed > kRotateSpeed ? kClimbedOut + 10 : p.y;
-      if (p.y > kClimbedOut) phase_ = target_ >= 0 ? Phase::Collect : Phase::Approach;
+      if (p.y > kClimbedOut) phase_ = anyTarget ? Phase::Collect : Phase::Approach;
       break;
     }
     case Phase::Collect: {
-      if (target_ < 0) {
+      if (!anyTarget) {
         phase_ = Phase::Approach;
         extending_ = false;
         break;

@@ -3,8 +3,10 @@
 // It looks at what a player sees (the aircraft, the shown collectibles, the landing zone, the
 // HUD's panels and gauges) and answers only with input: a finger on the on-screen stick, taps
 // on the panels' buttons (and on the close button of an interstitial over the level), and the
-// throttle, hold and gear keys. It takes off, takes the collectible chain in order, lines up
-// with the landing zone and lands there.
+// throttle, hold and gear keys. It takes off along the runway it starts on, flies through the
+// shown rings of a trigger chain in order, takes the collectible chain in order, keeps clear of
+// failure solids, fires a level's nitro once its boost button unlocks and ends it for the
+// approach, lines up with the landing zone (on whichever runway) and lands there.
 //
 // It decides at the end of each frame; its input reaches the game in the next frame, as a
 // player's would. Without a flight level it lifts every finger and key it holds and waits.
@@ -35,6 +37,8 @@ class Autopilot : public EngineService {
   Phase phase() const { return phase_; }
   // The collectible it is heading for (its index in the chain), or -1.
   int targetIndex() const { return target_; }
+  // The ring of the trigger chain it is heading for (its index in the chain), or -1.
+  int ringIndex() const { return ring_; }
 
   void endFrame() override;
   void reset() override;
@@ -49,6 +53,7 @@ class Autopilot : public EngineService {
   };
   void fly(Command& out);
   bool tapPanelButtons();
+  bool tapBoostButtons();
   void apply(const Command& c);
   void release();
   void setKey(const char* name, bool down, bool& held);
@@ -58,6 +63,9 @@ class Autopilot : public EngineService {
   bool joined_ = false;
   Phase phase_ = Phase::Idle;
   int target_ = -1;
+  int ring_ = -1;
+  float takeoffHeading_ = 0;  // degrees, the aircraft's heading when it started rolling
+  bool boosted_ = false;      // the level's nitro has been fired
   bool stickDown_ = false;
   bool throttleUp_ = false, throttleDown_ = false, holdKey_ = false, gearKey_ = false;
   bool tapPending_ = false;  // a finger-0 press waiting for its release

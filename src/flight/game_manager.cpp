@@ -20,6 +20,7 @@
 #include "state/keys.h"
 #include "state/menu_manager_state.h"
 #include "state/modes.h"
+#include "state/trigger_chain.h"
 
 aero::Ref<Game_Manager> Game_Manager::instance;
 
@@ -139,6 +140,9 @@ void Game_Manager::start() {
   show(failedDialogue, false, "failedDialogue");
   show(loading, false, "loading");
   sprite_obj_count = 0;
+  // The trigger chain's position outlives scenes: without this a second ring level would start
+  // past its first ring.
+  chain::counter = 0;
   current_Level_unlocked = 1;
 
   // An absent key reads 0, so an erased store does not bring back the cash of an earlier level.

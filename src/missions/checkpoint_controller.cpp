@@ -1,8 +1,9 @@
 #include "missions/checkpoint_controller.h"
 
+#include "state/trigger_chain.h"
 #include "state/trigger_support.h"
 
-int CheckpointController::Counter = 0;
+int& CheckpointController::Counter = chain::counter;
 
 void CheckpointController::start() { length = static_cast<int>(checkpoints.size()); }
 

@@ -10,8 +10,9 @@
 
 class CheckpointController : public aero::Behaviour {
  public:
-  // Index of the checkpoint shown now; survives scene loads (the tow-chain manager zeroes it).
-  static int Counter;
+  // Index of the checkpoint shown now; survives scene loads (the tow-chain manager and the
+  // flight-level manager zero it at their level's start). Stored in state/trigger_chain.h.
+  static int& Counter;
 
   std::vector<aero::Ref<aero::Object>> checkpoints;  // the whole chain, in order
   aero::Ref<aero::AudioSource> Sound_checkpoint;     // may be empty

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -13,16 +14,21 @@
 
 #include "app/autopilot.h"
 #include "app/desktop_controls.h"
+#include "flight/aircraft_handle.h"
 #include "flight/collision_detect.h"
 #include "flight/game_manager.h"
 #include "flight/heli_controller.h"
+#include "flight/plane_activator.h"
+#include "flight/speed_booster.h"
 #include "menus/menu_manager.h"
+#include "missions/checkpoint_controller.h"
 #include "missions/follow_checkpoints.h"
 #include "platform/ads/house_ads.h"
 #include "platform/animation/player.h"
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/device/process.h"
+#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/terrain/terrain.h"
 #include "platform/scene/scene_manager.h"
@@ -68,15 +74,19 @@ class FlightLevels : public EngineTest {
   }
 
   // Loads the level, lets `tweak` change its managers before their first frame, and lets the
-  // bot fly until a result dialog or the award panel shows.
-  template <class Tweak>
-  Flight fly(const std::string& scene, int aircraft, Tweak tweak) {
+  // bot fly until a result dialog or the award panel shows; `watch` looks on after every frame.
+  template <class Tweak, class Watch>
+  Flight fly(const std::string& scene, int aircraft, Tweak tweak, Watch watch) {
     MenuManager::plane_number = aircraft;
     if (!SceneManager::get().loadNow(scene)) {
       ADD_FAILURE() << scene << " does not load";
       return Flight();
     }
-    return flyActiveLevel(tweak);
+    return flyActiveLevel(tweak, watch);
+  }
+  template <class Tweak>
+  Flight fly(const std::string& scene, int aircraft, Tweak tweak) {
+    return fly(scene, aircraft, tweak, [] {});
   }
   Flight fly(const std::string& scene, int aircraft) {
     return fly(scene, aircraft, [](Game_Manager&) {});
@@ -85,6 +95,10 @@ class FlightLevels : public EngineTest {
   // Flies the level scene that is active now.
   template <class Tweak>
   Flight flyActiveLevel(Tweak tweak) {
+    return flyActiveLevel(tweak, [] {});
+  }
+  template <class Tweak, class Watch>
+  Flight flyActiveLevel(Tweak tweak, Watch watch) {
     Flight f;
     Game_Manager* gm = Game_Manager::instance.get();
     if (!gm) {
@@ -95,6 +109,7 @@ class FlightLevels : public EngineTest {
     app::Autopilot::get().enable(true);
     for (; f.frames < kMaxFrames; ++f.frames) {
       step(1, kDt);
+      watch();
       if (gm->alert_fuel && gm->alert_fuel->activeInHierarchy()) f.fuelOfferShown = true;
       if (Game_Manager::isFailed) break;
       bool shown = (gm->completeDialogue && gm->completeDialogue->activeInHierarchy()) ||
@@ -163,7 +178,7 @@ TEST_P(EachLevel, TheBotFinishesItWithEveryCollectibleAndIsPaidForThem) {
   Flight f = fly(row.scene, row.aircraft);
 
   ASSERT_TRUE(f.completed) << row.scene << ": not completed after " << f.frames << " frames (failed: " << f.failed
-                           << ")" << errors();
+                           << ", at " << f.end.x << " " << f.end.y << " " << f.end.z << ")" << errors();
   EXPECT_FALSE(f.failed);
   EXPECT_GE(f.chain, 5) << "a level's course has at least five collectibles";
   EXPECT_EQ(f.collected, f.chain) << "the bot missed collectibles";
@@ -271,6 +286,168 @@ TEST_F(FlightLevels, TheSameRunEndsTheSameWay) {
   EXPECT_EQ(first.end.x, second.end.x);
   EXPECT_EQ(first.end.y, second.end.y);
   EXPECT_EQ(first.end.z, second.end.z);
+}
+
+// ---- course features, each seen acting in a level that has it --------------------------------
+
+// The classic store of a player who reached `scene`, the level's aircraft chosen.
+const levels::Level& classicLevel(const std::string& scene) {
+  for (const levels::Level& l : findMode(mode::Classic)->levels)
+    if (l.scene == scene) return l;
+  throw std::runtime_error(scene + " is no classic level");
+}
+
+class CourseFeatures : public FlightLevels {
+ protected:
+  int enter(const std::string& scene) {
+    const levels::Level& l = classicLevel(scene);
+    freshStore(mode::Classic, keys::NewLevels);
+    Prefs::global().setInt(keys::NewLevels, l.number);
+    Prefs::global().setInt(keys::RedCircle, l.number - 1);
+    return l.aircraft;
+  }
+};
+
+TEST_F(CourseFeatures, ATimedLevelIsFinishedInsideItsClock) {
+  const int aircraft = enter("Levl2_Final");
+  float given = 0;
+  Flight f = fly("Levl2_Final", aircraft, [&](Game_Manager&) {
+    plane_activator* clock = plane_activator::instance.get();
+    ASSERT_NE(clock, nullptr);
+    EXPECT_TRUE(clock->isTime_Based);
+    given = clock->missionTime;
+  });
+  ASSERT_TRUE(f.completed) << "failed: " << f.failed << errors();
+  EXPECT_FALSE(plane_activator::is_missionTimeOver);
+  const float left = plane_activator::instance->missionTime;
+  EXPECT_GT(left, 0);
+  EXPECT_LT(left, given - 60) << "the clock ran during the flight";
+}
+
+// No bot: the throttle key open and the stick held over to one side, the aircraft circles the
+// airfield until the clock fails the level.
+TEST_F(CourseFeatures, ATimedLevelFailsByTheClockWhenTheAircraftOnlyCircles) {
+  MenuManager::plane_number = enter("Levl2_Final");
+  ASSERT_TRUE(SceneManager::get().loadNow("Levl2_Final"));
+  step(1, kDt);
+  Game_Manager* gm = Game_Manager::instance.get();
+  plane_activator* clock = plane_activator::instance.get();
+  ASSERT_NE(gm, nullptr);
+  ASSERT_NE(clock, nullptr);
+  const float given = clock->missionTime;
+  gm->obj_okbtn();
+  Input& in = Input::get();
+  in.keyDown("E");
+  step(30, kDt);  // the stick's rest position is known after its first frames
+  Aircraft_Handle* stick = nullptr;
+  for (const Ref<Aircraft_Handle>& j : Aircraft_Handle::joysticks)
+    if (j && j->isActiveAndEnabled()) stick = j.get();
+  ASSERT_NE(stick, nullptr);
+  const Vec2 centre{stick->defaultRect.x + stick->guiTouchOffset.x, stick->defaultRect.y + stick->guiTouchOffset.y};
+  in.fingerDown(app::Autopilot::kStickFinger, centre);
+  step(1, kDt);
+  double flown = 0;
+  bool tookOff = false;
+  for (int i = 0; i < kMaxFrames && !Game_Manager::isFailed; ++i) {
+    // Level on the climb-out, then a steady turn at a safe height.
+    const float height = HeliController::instance->transform()->position().y;
+    tookOff = tookOff || height > 20;
+    const float pitch = height < 30 ? 0.4f : 0.0f;  // nose up below 30 m
+    in.fingerMove(app::Autopilot::kStickFinger,
+                  {centre.x + (tookOff ? 0.5f : 0.0f) * stick->guiTouchOffset.x,
+                   centre.y - pitch * stick->guiTouchOffset.y});
+    step(1, kDt);
+    flown += kDt;
+  }
+  EXPECT_TRUE(tookOff);
+  EXPECT_TRUE(Game_Manager::isFailed);
+  EXPECT_FALSE(Game_Manager::isComplete);
+  EXPECT_TRUE(plane_activator::is_missionTimeOver) << "failed by something else after " << flown << " s" << errors();
+  EXPECT_TRUE(clock->time_end_text->activeSelf());
+  EXPECT_NEAR(flown, given, 2.0) << "the clock runs in game time from the objective's OK";
+}
+
+// The rings of a trigger chain are passed one after the other, each shown only once the one
+// before it is passed, even after an earlier level left the chain's counter behind.
+TEST_F(CourseFeatures, TheRingsOfAChainArePassedInOrderFromTheFirst) {
+  CheckpointController::Counter = 3;  // where an earlier ring level left it
+  const int aircraft = enter("Levl6_Final");
+  std::vector<Object*> rings;
+  std::vector<int> order;  // the counter after each change
+  bool onlyOneShown = true;
+  Flight f = fly(
+      "Levl6_Final", aircraft, [&](Game_Manager&) {
+        // Every ring holds the whole chain; the first is the one shown.
+        auto* first = Engine::get().findComponent<CheckpointController>();
+        ASSERT_NE(first, nullptr);
+        for (const Ref<Object>& r : first->checkpoints) rings.push_back(r.get());
+      },
+      [&] {
+        if (order.empty() || order.back() != CheckpointController::Counter) order.push_back(CheckpointController::Counter);
+        int shown = 0;
+        for (Object* r : rings) shown += r->activeSelf() ? 1 : 0;
+        if (shown > 1) onlyOneShown = false;
+      });
+  ASSERT_TRUE(f.completed) << "failed: " << f.failed << errors();
+  ASSERT_GE(rings.size(), 3u);
+  std::vector<int> expected;
+  for (int n = 0; n <= static_cast<int>(rings.size()); ++n) expected.push_back(n);
+  EXPECT_EQ(order, expected);
+  EXPECT_TRUE(onlyOneShown);
+  for (Object* r : rings) EXPECT_FALSE(r->activeSelf());
+  EXPECT_EQ(f.collected, f.chain) << "the stars after the rings";
+}
+
+TEST_F(CourseFeatures, TheBoosterVolumeUnlocksTheBoostButtonAndTheBotFiresIt) {
+  const int aircraft = enter("Levl9_Final");
+  SpeedBooster* booster = nullptr;
+  Button* button = nullptr;
+  bool lockedAtStart = false, unlocked = false;
+  float topBoost = 0;
+  Flight f = fly(
+      "Levl9_Final", aircraft, [&](Game_Manager&) {
+        booster = Engine::get().findComponent<SpeedBooster>();
+        ASSERT_NE(booster, nullptr);
+        button = booster->getComponent<Button>();
+        ASSERT_NE(button, nullptr);
+        lockedAtStart = !button->interactable;
+      },
+      [&] {
+        unlocked = unlocked || button->interactable;
+        if (HeliController* heli = HeliController::instance.get()) topBoost = std::max(topBoost, heli->speedBoost);
+      });
+  ASSERT_TRUE(f.completed) << "failed: " << f.failed << errors();
+  EXPECT_TRUE(lockedAtStart);
+  EXPECT_TRUE(unlocked);
+  EXPECT_GT(topBoost, 5) << "the nitro fired";
+  EXPECT_TRUE(booster->x1_btn->activeSelf()) << "and was ended for the landing";
+  EXPECT_EQ(f.collected, f.chain);
+}
+
+TEST_F(CourseFeatures, ASeagullStrikesAndTheDragVolumesActDuringTheFlight) {
+  const int aircraft = enter("Levl15_Final");
+  Rigidbody* body = nullptr;
+  bool struck = false, dragHigh = false, dragLowAgain = false;
+  Object* smoke = nullptr;
+  Flight f = fly(
+      "Levl15_Final", aircraft, [](Game_Manager&) {},
+      [&] {
+        HeliController* heli = HeliController::instance.get();
+        if (!heli) return;
+        if (!body) {
+          body = heli->getComponent<Rigidbody>();
+          smoke = heli->object()->findChild("SmokeTrail");
+        }
+        struck = struck || !Engine::get().find("Course/Seagull");
+        if (body->drag > 0.5f) dragHigh = true;
+        if (dragHigh && body->drag < 0.1f) dragLowAgain = true;
+      });
+  ASSERT_TRUE(f.completed) << "failed: " << f.failed << errors();
+  ASSERT_NE(smoke, nullptr);
+  EXPECT_TRUE(struck) << "the seagull was flown into";
+  EXPECT_TRUE(smoke->activeSelf()) << "the strike's smoke trail";
+  EXPECT_TRUE(dragHigh);
+  EXPECT_TRUE(dragLowAgain);
 }
 
 // The restart goes through the loading overlay, which sets full speed when its load is done;

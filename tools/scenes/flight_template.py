@@ -303,7 +303,16 @@ def boost():
                          {"class": "Button", "onClick": clicks}], [
         label("Label", "BOOST", size=(0, 0), font=22, anchors=FULL),
         obj("Normal", [rect(anchor_at(0.5, 1), (0, 12), (60, 8)), image_c("#ffffff", raycastTarget=False)]),
+        # Shown while the nitro burns (a level with a booster makes it the button that ends it).
+        obj("Nitro", [rect(anchor_at(0.5, 1), (0, 30), (60, 40)), image_c("#ff7043")],
+            [label("Label", "x1", size=(0, 0), font=20, anchors=FULL)], active=False),
     ])
+
+
+def pointer():
+    """The screen pointer that turns towards a ring level's next ring (shown by such levels)."""
+    return obj("Pointer", [rect(anchor_at(0.5, 1), (0, -130), (70, 70)),
+                           image_c("#4fc3f7", sprite="arrow", raycastTarget=False)], active=False)
 
 
 def direction_pad():
@@ -348,6 +357,7 @@ def gameplay():
             obj("Held", [rect(FULL, (0, 0), (0, 0)), image_c("#ffffff40", raycastTarget=False)], active=False),
         ]),
         boost(),
+        pointer(),
         button("Camera", "CAM", (290, 175), (105, 76), [act("switch_camera")], "#2f8a9a", 22,
                anchors=anchor_at(0.5, 0)),
         obj("RouteAlert", [rect(anchor_at(0.5, 1), (0, -120), (520, 60)), image_c("#b5452fd0")], [
