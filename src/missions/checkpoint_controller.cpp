@@ -2,8 +2,6 @@
 
 #include "state/trigger_support.h"
 
-int CheckpointController::Counter = 0;
-
 void CheckpointController::start() { length = static_cast<int>(checkpoints.size()); }
 
 void CheckpointController::onTriggerEnter(aero::Collider& other) {
