@@ -17,10 +17,10 @@
 #include "shell/play_sound.h"
 #include "shell/slider_mgr.h"
 #include "state/camera_switch.h"
+#include "state/checkpoint_state.h"
 #include "state/keys.h"
 #include "state/menu_manager_state.h"
 #include "state/modes.h"
-#include "state/trigger_chain.h"
 
 aero::Ref<Game_Manager> Game_Manager::instance;
 
@@ -142,7 +142,7 @@ void Game_Manager::start() {
   sprite_obj_count = 0;
   // The trigger chain's position outlives scenes: without this a second ring level would start
   // past its first ring.
-  chain::counter = 0;
+  state::CheckpointController::Counter = 0;
   current_Level_unlocked = 1;
 
   // An absent key reads 0, so an erased store does not bring back the cash of an earlier level.

@@ -1,9 +1,6 @@
 #include "missions/checkpoint_controller.h"
 
-#include "state/trigger_chain.h"
 #include "state/trigger_support.h"
-
-int& CheckpointController::Counter = chain::counter;
 
 void CheckpointController::start() { length = static_cast<int>(checkpoints.size()); }
 

@@ -7,13 +7,10 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"
+#include "state/checkpoint_state.h"
 
-class CheckpointController : public aero::Behaviour {
+class CheckpointController : public aero::Behaviour, public state::CheckpointController {
  public:
-  // Index of the checkpoint shown now; survives scene loads (the tow-chain manager and the
-  // flight-level manager zero it at their level's start). Stored in state/trigger_chain.h.
-  static int& Counter;
-
   std::vector<aero::Ref<aero::Object>> checkpoints;  // the whole chain, in order
   aero::Ref<aero::AudioSource> Sound_checkpoint;     // may be empty
 

@@ -36,7 +36,7 @@ inline constexpr const char* AJ_RedCircle = "AJ_RedCircle";
 inline constexpr const char* p_Cash = "p_Cash";
 inline constexpr const char* health_Index = "health_Index";
 inline constexpr const char* lastTime = "lastTime";  // text
-inline constexpr const char* Dollars = "Dollars";
+inline constexpr const char* Dollars = "Dollars";  // ground-mode earnings: 500 per completed level
 inline constexpr const char* Coins = "Coins";
 
 // Hangar ownership: 1 = owned. "Plan1" is never written.
@@ -91,8 +91,8 @@ inline constexpr const char* Level = "Level";
 inline constexpr const char* Demo = "Demo";
 inline constexpr const char* Failed = "Failed";
 inline constexpr const char* CutScene = "CutScene";
-inline constexpr const char* control = "control";
-inline constexpr const char* adscount = "adscount";
+inline constexpr const char* control = "control";    // ground-mode driving: 0 touch buttons, 1 steering wheel
+inline constexpr const char* adscount = "adscount";  // tow-chain completions since the last pop-up
 inline constexpr const char* RateUs = "RateUs";
 
 }  // namespace keys
