@@ -46,9 +46,15 @@ def stick(method):
     return binding(CONTROLS + "/Stick", "Aircraft_Handle", method)
 
 
-def camera_c(fov=60, enabled=False):
+# The cockpit's insides (the yoke) are drawn by the cockpit camera only: from outside they
+# would poke through the airframe.
+COCKPIT_LAYER = 8
+OUTSIDE = ~(1 << COCKPIT_LAYER)
+
+
+def camera_c(fov=60, enabled=False, mask=OUTSIDE):
     return {"class": "Camera", "fieldOfView": fov, "nearClip": 0.3, "farClip": 3000,
-            "clearFlags": "Skybox", "enabled": enabled}
+            "clearFlags": "Skybox", "enabled": enabled, "cullingMask": mask}
 
 
 # ---- aircraft --------------------------------------------------------------------------------
@@ -91,14 +97,14 @@ def aircraft_cameras(i):
     ]
     out = []
     for n, (name, pos, rot, fov, follow) in enumerate(cams):
-        comps = [camera_c(fov, enabled=(n == 0))]
+        comps = [camera_c(fov, enabled=(n == 0), mask=-1 if name == "Cockpit" else OUTSIDE)]
         if follow:
             comps.append({"class": "VehicleCamera", "target": me, "distance": follow[0],
                           "height": follow[1], "pitch": follow[2], "rotationDamping": 2.5})
         if name == "High":
             # A second follower, steeper than the chase camera; its pitch is the level's.
             comps.append({"class": "VehicleCamera", "target": me, "distance": 26, "height": 6,
-                          "pitch": 30, "rotationDamping": 2.5})
+                          "rotationDamping": 2.5})
             comps.append({"class": "CameraChanged", "_CamAngle": {"path": me + "/Cameras/High",
                                                                   "component": "VehicleCamera"}})
         out.append(obj(name, comps, position=pos, rotation=rot, tag="MainCamera" if n == 0 else None))
@@ -121,7 +127,7 @@ SWIPE_VIEWS = [("camera_rot_left", "localEulerAngles.y", -75), ("camera_rot_righ
                ("camera_rot_up", "localEulerAngles.x", 40), ("camera_rot_down", "localEulerAngles.x", -8)]
 ORBIT_START = (295, 60, 0)  # the touch orbit drifts while its world x stays inside 282 .. 308
 FOLLOW_DISTANCE = -30       # behind the aircraft, and the follower's 7 below it
-ESCORT = (-10, 3, -6)
+ESCORT = (-10, 6, -8)
 
 
 def swipe_clips():
@@ -218,10 +224,12 @@ def aircraft(i):
 def yoke():
     """The cockpit yoke in front of the cockpit camera: it slides forward as the stick pushes
     the nose down and turns its wheel with the roll, whichever control moves the stick."""
-    return obj("Yoke", [{"class": "Yoke", "PitchAxis": [0, 0, 1], "MaxPitchTranslationMeters": 0.12}], [
-        mesh("Column", "cylinder", (0, -0.32, 0.12), scale=(0.05, 0.22, 0.05), color="#3a3f47"),
-        mesh("Wheel", "torus", scale=(0.5, 0.34, 0.5), color="#22262c"),
-    ], position=(0, 0.8, 2.95))
+    parts = [mesh("Column", "cylinder", (0, -0.26, 0.1), scale=(0.04, 0.18, 0.04), color="#3a3f47"),
+             mesh("Wheel", "torus", scale=(0.38, 0.26, 0.38), color="#22262c")]
+    for part in parts:
+        part["layer"] = COCKPIT_LAYER
+    return obj("Yoke", [{"class": "Yoke", "PitchAxis": [0, 0, 1], "MaxPitchTranslationMeters": 0.12}], parts,
+               position=(0, 0.74, 3.05), layer=COCKPIT_LAYER)
 
 
 def prefabs():
