@@ -2,8 +2,10 @@
 // work while the autopilot flies each built level to its end: each one is in the scene,
 // enabled, and visibly does its job at least once; the camera button still cycles through the
 // aircraft's cameras, and the crash and completion cameras still take over.
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,13 +95,7 @@ Where inLevel(std::string path) {
 }
 
 std::vector<Placed> placedComponents() {
-  // State a check carries from frame to frame.
-  auto padShown = std::make_shared<bool>(false);
-  auto spinner = std::make_shared<float>(NAN);
-  auto orbitStart = std::make_shared<float>(NAN);
-  auto escortStart = std::make_shared<Vec3>(NAN, NAN, NAN);
-  auto orbitBearing = std::make_shared<float>(NAN);
-
+  // What a check carries from frame to frame lives in its own captures.
   return {
       {"the yoke turns its wheel towards the stick's side", aboard("Yoke"), as<Yoke>(),
        [](Object& self, const Frame&) {
@@ -114,7 +110,7 @@ std::vector<Placed> placedComponents() {
          return std::abs(y) > 0.2f && std::abs(z - *start) > 0.01f && (z - *start) * y > 0;
        }},
       {"the take-off run reveals the direction buttons", inLevel("Extras/ControlReveal"), as<JoyBtns_On>(),
-       [padShown](Object&, const Frame& f) {
+       [padShown = std::make_shared<bool>(false)](Object&, const Frame& f) {
          Object* pad = engine().find("Flight")->findChild("HUD/Controls/Pad");
          bool now = pad->activeSelf(), revealed = now && !*padShown;
          *padShown = now;
@@ -139,7 +135,7 @@ std::vector<Placed> placedComponents() {
        }},
       {"near the ground the escort camera keeps its angles on the banking airframe", aboard("Cameras/Escort"),
        as<CamController>(),
-       [escortStart, told = std::make_shared<bool>(false)](Object& self, const Frame& f) {
+       [escortStart = std::make_shared<Vec3>(NAN), told = std::make_shared<bool>(false)](Object& self, const Frame& f) {
          Transform* t = self.transform();
          if (std::isnan(escortStart->x)) *escortStart = t->localEulerAngles();  // on the runway
          if (t->position().y > CamController::kGuardHeight) return false;
@@ -153,7 +149,7 @@ std::vector<Placed> placedComponents() {
       {"the swipe rig swings up after a tap", aboard("Cameras/SwipeRig"), as<rotate_cam>(),
        [](Object& self, const Frame&) { return std::abs(self.transform()->localEulerAngles().x - 40) < 0.01f; }},
       {"the touch orbit drifts inside its band, facing the aircraft", aboard("Cameras/Orbit"), as<SmoothMouseLook>(),
-       [orbitStart, told = std::make_shared<bool>(false)](Object& self, const Frame& f) {
+       [orbitStart = std::make_shared<float>(NAN), told = std::make_shared<bool>(false)](Object& self, const Frame& f) {
          Transform* t = self.transform();
          float x = t->position().x;
          if (std::isnan(*orbitStart)) *orbitStart = x;
@@ -177,9 +173,9 @@ std::vector<Placed> placedComponents() {
          int level = Prefs::global().getInt(keys::TC_NewLevels);
          return self.getComponent<VehicleCamera>()->pitch == CameraChanged::pitchForLevel(level);
        }},
-      {"the completion camera circles the stopped aircraft", 
+      {"the completion camera circles the stopped aircraft",
        [](HeliController& heli) { return heli.missionCompleteCamera->object(); }, as<Smooth_Look_At>(),
-       [orbitBearing](Object& self, const Frame& f) {
+       [orbitBearing = std::make_shared<float>(NAN)](Object& self, const Frame& f) {
          Transform* t = self.transform();
          if (t->parent() || shownCamera() != self.getComponent<Camera>()) return false;
          Vec3 d = t->position() - f.at;
@@ -187,8 +183,9 @@ std::vector<Placed> placedComponents() {
          if (std::isnan(*orbitBearing)) *orbitBearing = bearing;
          return std::abs(wrap(bearing - *orbitBearing)) > 5 && offAim(*t, f.at) < kFacing;
        }},
-      {"the camera button's spinner turns 5 degrees a frame", inLevel("Flight/HUD/GamePlay/Camera/Spinner"), as<rotate_me>(),
-       [spinner](Object& self, const Frame&) {
+      {"the camera button's spinner turns 5 degrees a frame", inLevel("Flight/HUD/GamePlay/Camera/Spinner"),
+       as<rotate_me>(),
+       [spinner = std::make_shared<float>(NAN)](Object& self, const Frame&) {
          float z = self.transform()->localEulerAngles().z, last = *spinner;
          *spinner = z;
          return !std::isnan(last) && std::abs(wrap(z - last) + 5) < 0.01f;
@@ -198,7 +195,7 @@ std::vector<Placed> placedComponents() {
 
 class EachLevelsComponents : public FlightLevels, public ::testing::WithParamInterface<LevelRow> {
  protected:
-  // A tap of the test's finger on the HUD's camera button: down now, up next frame.
+  // A tap of the test's finger on the HUD's camera button: two frames, down then up.
   void pressCamera() {
     Object* button = engine().find("Flight")->findChild("HUD/GamePlay/Camera");
     ASSERT_NE(button, nullptr);
@@ -272,6 +269,36 @@ TEST_P(EachLevelsComponents, EachDoesItsJobWhileTheBotFliesTheLevelToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(ProjectLevels, EachLevelsComponents, ::testing::ValuesIn(manifestFlightLevels()),
                          [](const auto& info) { return info.param.scene; });
+
+// Once the take-off run has shown them, the direction buttons write the stick position the
+// yoke follows: holding "right" turns the wheel to the right, letting go brings it back.
+TEST_F(FlightLevels, TheRevealedDirectionButtonsTurnTheYokeAsTheStickDoes) {
+  freshStore(1, keys::T_NewLevels);
+  MenuManager::plane_number = 0;
+  ASSERT_TRUE(SceneManager::get().loadNow("Level1NewMode"));
+  Object* pad = engine().find("Flight")->findChild("HUD/Controls/Pad");
+  ASSERT_NE(pad, nullptr);
+  EXPECT_FALSE(pad->activeSelf());
+  app::Autopilot::get().enable(true);
+  for (int n = 0; n < 1000 && !pad->activeSelf(); ++n) step(1, kDt);
+  ASSERT_TRUE(pad->activeSelf()) << "the take-off run never reached the reveal";
+  app::Autopilot::get().enable(false);  // lifts the bot's finger from the stick
+  step(1, kDt);
+
+  Transform* yoke = HeliController::instance->object()->findChild("Yoke")->transform();
+  auto roll = [&] { return wrap(yoke->localEulerAngles().z); };
+  auto centre = ui::screenCenterOf(*pad->findChild("Right"));
+  ASSERT_TRUE(centre);
+  Input::get().fingerDown(kCameraFinger, *centre);
+  step(25, kDt);
+  const float turned = roll();
+  EXPECT_LT(turned, -5) << "right turns the wheel clockwise, as the stick does";
+  Input::get().fingerUp(kCameraFinger);
+  step(150, kDt);  // the wheel eases back by 2 % of the way a frame
+  EXPECT_EQ(Aircraft_Handle::position, Vec2(0, 0));
+  EXPECT_LT(std::abs(roll()), std::abs(turned) / 10);
+  EXPECT_TRUE(loggedErrors().empty()) << errors();
+}
 
 // A crash into the hills shows the crash camera over whatever camera the player chose.
 TEST_F(FlightLevels, ACrashShowsTheCrashCameraOverTheChosenOne) {

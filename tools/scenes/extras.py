@@ -7,8 +7,9 @@ extras keys:
     demo            a demo level (read by flight_scenes.py for the level manager)
     control_reveal  (default true) a volume on the take-off run that shows the direction
                     buttons of the HUD once the aircraft rolls through it
-    approach_cut    (default true) a volume on the approach, before the runway's start, that
-                    cuts in slow motion to a camera beside the runway watching the aircraft
+    approach_cut    (default true) a volume on the short final, over the runway's threshold,
+                    that cuts in slow motion to a camera beside the runway watching the
+                    aircraft touch down
 """
 import course
 import flight_template as ft
@@ -19,11 +20,12 @@ from ui import box, obj
 # wheels (its nose starts 6 or less ahead of the start).
 REVEAL = (0, 3, course.START[2] + 25)
 REVEAL_SIZE = (60, 8, 10)
-# Behind the start and above the runway's level, so the take-off never touches it; the approach
-# passes through it on the way down to the runway (the autopilot's gate is at z -430, 15 high).
-CUT = (0, 25, course.START[2] - 100)
-CUT_SIZE = (240, 38, 170)
-WATCH = (35, 4, -250)                      # beside the runway's start, on the airport's side
+# Across the runway's threshold and no higher than the last of a glide: the take-off has
+# climbed far above it by here, and the slow motion lasts only for the touchdown and the
+# roll-out (the landing zone starts at z -150).
+CUT = (0, 3.5, -135)
+CUT_SIZE = (80, 7, 30)
+WATCH = (35, 3, -40)                       # beside the touchdown, on the airport's side
 
 
 def control_reveal(level):
