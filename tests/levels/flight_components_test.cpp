@@ -173,15 +173,11 @@ std::vector<Placed> placedComponents() {
          int level = Prefs::global().getInt(keys::TC_NewLevels);
          return self.getComponent<VehicleCamera>()->pitch == CameraChanged::pitchForLevel(level);
        }},
-      {"the completion camera circles the stopped aircraft",
+      {"the completion camera, left behind, keeps the aircraft in view",
        [](HeliController& heli) { return heli.missionCompleteCamera->object(); }, as<Smooth_Look_At>(),
-       [orbitBearing = std::make_shared<float>(NAN)](Object& self, const Frame& f) {
+       [](Object& self, const Frame& f) {
          Transform* t = self.transform();
-         if (t->parent() || shownCamera() != self.getComponent<Camera>()) return false;
-         Vec3 d = t->position() - f.at;
-         float bearing = std::atan2(d.x, d.z) * math::kRad2Deg;
-         if (std::isnan(*orbitBearing)) *orbitBearing = bearing;
-         return std::abs(wrap(bearing - *orbitBearing)) > 5 && offAim(*t, f.at) < kFacing;
+         return !t->parent() && shownCamera() == self.getComponent<Camera>() && offAim(*t, f.at) < kFacing;
        }},
       {"the camera button's spinner turns 5 degrees a frame", inLevel("Flight/HUD/GamePlay/Camera/Spinner"),
        as<rotate_me>(),

@@ -112,11 +112,14 @@ def aircraft_cameras(i):
     # Crash, completion (detached where the aircraft stops), environment and landing views.
     for name, pos in [("Crash", (14, 8, -20)), ("Complete", (-16, 4, 20)), ("Env", (40, 25, 40)),
                       ("Landing", (10, 1.5, 40))]:
-        comps = [camera_c(55)]
         if name == "Complete":
-            # Circles the aircraft once it has stopped and the camera is left behind.
-            comps.append({"class": "Smooth_Look_At", "target": me, "smooth": True, "OrbitDegrees": 0.4})
-        out.append(obj(name, comps, position=pos, rotation=look_at_origin(pos)))
+            # Keeps the aircraft in view as it rolls to a stop past the camera left behind. (An
+            # orbit would wander off: circling about the world's up axis while riding a banking
+            # airframe moves the camera up and down it.)
+            out.append(obj(name, [camera_c(55), {"class": "Smooth_Look_At", "target": me, "smooth": False}],
+                           position=pos))
+            continue
+        out.append(obj(name, [camera_c(55)], position=pos, rotation=look_at_origin(pos)))
     return obj("Cameras", [], out)
 
 
