@@ -28,6 +28,8 @@ aero::Transform* Smooth_Look_At::entryFor(const std::vector<aero::Ref<aero::Tran
 }
 
 void Smooth_Look_At::start() {
+  // An orbit about its own target with no list to fall back on needs no store.
+  if (target && target2.empty()) return;
   const int number = storePlaneNumber();
   if (number < 0 || number >= kStoreAircraft) return;
   if (static_cast<std::size_t>(number) >= target2.size()) {

@@ -59,8 +59,8 @@ def _yaw(dx, dz):
     return round(math.degrees(math.atan2(dx, dz)), 2)
 
 
-def landing_zone(level):
-    """The landing zone on the runway the task names; an auto-landing volume when it says so."""
+def landing_frame(level):
+    """Where the landing zone lies: its centre (x, z), the heading of its runway and its length."""
     landing = level["task"].get("landing", {})
     strip = runway(level, landing.get("runway", 0))
     heading = strip["heading"]
@@ -68,8 +68,22 @@ def landing_zone(level):
     # The main runway's zone sits past its centre, where the bot touches down; others are centred.
     offset = LANDING_CENTRE if strip is MAIN_RUNWAY and length == LANDING_LENGTH else 0
     h = math.radians(heading)
-    x = _round(strip["at"][0] + math.sin(h) * offset)
-    z = _round(strip["at"][1] + math.cos(h) * offset)
+    return (_round(strip["at"][0] + math.sin(h) * offset), _round(strip["at"][1] + math.cos(h) * offset)), heading, length
+
+
+def on_landing_runway(level, along, across, height):
+    """A point in the landing zone's frame: metres along its runway from the zone's centre and
+    to its right, as world [x, y, z]."""
+    (x, z), heading, _ = landing_frame(level)
+    h = math.radians(heading)
+    return (_round(x + math.sin(h) * along + math.cos(h) * across), height,
+            _round(z + math.cos(h) * along - math.sin(h) * across))
+
+
+def landing_zone(level):
+    """The landing zone on the runway the task names; an auto-landing volume when it says so."""
+    landing = level["task"].get("landing", {})
+    (x, z), heading, length = landing_frame(level)
     markers = [mesh("MarkerNorth", "marker", (0, -3, length / 2)),
                mesh("MarkerSouth", "marker", (0, -3, -length / 2))]
     rotation = (0, heading, 0) if heading else None

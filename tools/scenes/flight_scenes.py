@@ -13,6 +13,7 @@ import os
 import flight_template as ft
 import manifest
 import course
+import extras
 import places
 from ui import obj, write
 
@@ -60,7 +61,7 @@ def level_scene(level):
     ] + places.sky(level) + [
         places.world(level, course.landing_zone(level)),
         course.course(level),
-    ]}
+    ] + extras.objects(level)}
 
 
 def generate(levels, scenes_dir):

@@ -13,7 +13,7 @@ with the root it hangs under, so it has a root of its own.
 
 import math
 
-from ui import CENTER, FULL, anchor_at, binding, button, image_c, label, obj, panel, rect, text_c
+from ui import CENTER, FULL, anchor_at, binding, button, image_c, label, mesh, obj, panel, rect, text_c
 
 AIRCRAFT = 6
 # Per aircraft: the collider (width, height, length) around the model, the engine clip.
@@ -46,9 +46,15 @@ def stick(method):
     return binding(CONTROLS + "/Stick", "Aircraft_Handle", method)
 
 
-def camera_c(fov=60, enabled=False):
+# The cockpit's insides (the yoke) are drawn by the cockpit camera only: from outside they
+# would poke through the airframe.
+COCKPIT_LAYER = 8
+OUTSIDE = ~(1 << COCKPIT_LAYER)
+
+
+def camera_c(fov=60, enabled=False, mask=OUTSIDE):
     return {"class": "Camera", "fieldOfView": fov, "nearClip": 0.3, "farClip": 3000,
-            "clearFlags": "Skybox", "enabled": enabled}
+            "clearFlags": "Skybox", "enabled": enabled, "cullingMask": mask}
 
 
 # ---- aircraft --------------------------------------------------------------------------------
@@ -91,16 +97,70 @@ def aircraft_cameras(i):
     ]
     out = []
     for n, (name, pos, rot, fov, follow) in enumerate(cams):
-        comps = [camera_c(fov, enabled=(n == 0))]
+        comps = [camera_c(fov, enabled=(n == 0), mask=-1 if name == "Cockpit" else OUTSIDE)]
         if follow:
             comps.append({"class": "VehicleCamera", "target": me, "distance": follow[0],
                           "height": follow[1], "pitch": follow[2], "rotationDamping": 2.5})
+        if name == "High":
+            # A second follower, steeper than the chase camera; its pitch is the level's.
+            comps.append({"class": "VehicleCamera", "target": me, "distance": 26, "height": 6,
+                          "rotationDamping": 2.5})
+            comps.append({"class": "CameraChanged", "_CamAngle": {"path": me + "/Cameras/High",
+                                                                  "component": "VehicleCamera"}})
         out.append(obj(name, comps, position=pos, rotation=rot, tag="MainCamera" if n == 0 else None))
+    out += extra_cameras(i)
     # Crash, completion (detached where the aircraft stops), environment and landing views.
     for name, pos in [("Crash", (14, 8, -20)), ("Complete", (-16, 4, 20)), ("Env", (40, 25, 40)),
                       ("Landing", (10, 1.5, 40))]:
+        if name == "Complete":
+            # Keeps the aircraft in view as it rolls to a stop past the camera left behind. (An
+            # orbit would wander off: circling about the world's up axis while riding a banking
+            # airframe moves the camera up and down it.)
+            out.append(obj(name, [camera_c(55), {"class": "Smooth_Look_At", "target": me, "smooth": False}],
+                           position=pos))
+            continue
         out.append(obj(name, [camera_c(55)], position=pos, rotation=look_at_origin(pos)))
     return obj("Cameras", [], out)
+
+
+# The swipe rig's four views: which angle each clip turns and how far, over SWIPE_SECONDS
+# (the swipe camera accepts the next swipe 2.51 s after a swing from the neutral view).
+SWIPE_SECONDS = 2.5
+SWIPE_VIEWS = [("camera_rot_left", "localEulerAngles.y", -75), ("camera_rot_right", "localEulerAngles.y", 75),
+               ("camera_rot_up", "localEulerAngles.x", 40), ("camera_rot_down", "localEulerAngles.x", -8)]
+ORBIT_START = (295, 60, 0)  # the touch orbit drifts while its world x stays inside 282 .. 308
+FOLLOW_DISTANCE = -30       # behind the aircraft, and the follower's 7 below it
+ESCORT = (-10, 6, -8)
+
+
+def swipe_clips():
+    return [{"name": name, "wrap": "clamp-forever", "curves": [
+        {"path": "", "property": prop, "keys": [[0, 0], [SWIPE_SECONDS, angle]]}]}
+        for name, prop, angle in SWIPE_VIEWS]
+
+
+def extra_cameras(i):
+    """The cameras of the camera button's cycle after the falling camera: the swipe rig, the
+    touch orbit over the airfield, the follower below and behind, and the escort beside the
+    wing that keeps the horizon level once it is high enough."""
+    me = plane(i)
+    rig = me + "/Cameras/SwipeRig"
+    swipe_at = (0, 5, -22)
+    return [
+        obj("SwipeRig", [{"class": "Animation", "playAutomatically": False, "clips": swipe_clips()},
+                         {"class": "rotate_cam", "camera_obj": rig}], [
+            obj("Camera", [camera_c(60)], position=swipe_at, rotation=look_at_origin(swipe_at)),
+        ]),
+        obj("Orbit", [camera_c(50), {"class": "SmoothMouseLook", "Look_At": me}], position=ORBIT_START),
+        obj("Follow", [camera_c(60), {"class": "SmoothFollowBB1", "target": me, "distance": FOLLOW_DISTANCE}],
+            position=(0, -7, FOLLOW_DISTANCE)),
+        # The look-at runs first; near the ground the guard puts the airframe's angles back.
+        obj("Escort", [camera_c(60), {"class": "LookatPlan"}, {"class": "CamController"}],
+            position=ESCORT, rotation=look_at_origin(ESCORT)),
+    ]
+
+
+CYCLE = ["Chase", "Cockpit", "Wing", "High", "Falling", "SwipeRig/Camera", "Orbit", "Follow", "Escort"]
 
 
 def aircraft(i):
@@ -111,7 +171,7 @@ def aircraft(i):
         "class": "HeliController", "enabled": False,
         "aircraft_obj": me, "gearAnim": me + "/Model", "gearAnim2": me + "/Model",
         "AmazingView": GAMEPLAY + "/AmazingView", "AmazingAnim": GAMEPLAY + "/AmazingView",
-        "All_camera": [me + "/Cameras/" + n for n in ("Chase", "Cockpit", "Wing", "High", "Falling")],
+        "All_camera": [me + "/Cameras/" + n for n in CYCLE],
         "mCameraObj": me + "/Cameras/Crash", "missionCompleteCamera": me + "/Cameras/Complete",
         "EnvCamera": me + "/Cameras/Env", "LandingCamera": me + "/Cameras/Landing",
         "isPlane_Max": False, "transform_y_val": 150, "gear_hide_height": 30, "bend_yAxis": 10,
@@ -159,8 +219,20 @@ def aircraft(i):
             active=False, position=(0, 2, 30)),
         obj("Wind", [{"class": "AudioSource", "clip": "fly_wind_loop", "loop": True, "playOnAwake": False,
                       "volume": 0.4}]),
+        yoke(),
         aircraft_cameras(i),
     ], tag="Player", active=False)  # the activator switches on the chosen one
+
+
+def yoke():
+    """The cockpit yoke in front of the cockpit camera: it slides forward as the stick pushes
+    the nose down and turns its wheel with the roll, whichever control moves the stick."""
+    parts = [mesh("Column", "cylinder", (0, -0.26, 0.1), scale=(0.04, 0.18, 0.04), color="#3a3f47"),
+             mesh("Wheel", "torus", scale=(0.38, 0.26, 0.38), color="#22262c")]
+    for part in parts:
+        part["layer"] = COCKPIT_LAYER
+    return obj("Yoke", [{"class": "Yoke", "PitchAxis": [0, 0, 1], "MaxPitchTranslationMeters": 0.12}], parts,
+               position=(0, 0.74, 3.05), layer=COCKPIT_LAYER)
 
 
 def prefabs():
@@ -325,7 +397,8 @@ def direction_pad():
                                {"class": "PointerHandler", "onPointerDown": [stick(down)],
                                 "onPointerUp": [stick(up)]}],
                         [label("Label", text, size=(0, 0), font=30, anchors=FULL)]))
-    return obj("Pad", [rect(anchor_at(0, 0), (250, 150), (210, 210))], pads)
+    # Hidden until the aircraft rolls through the level's control reveal.
+    return obj("Pad", [rect(anchor_at(0, 0), (250, 150), (210, 210))], pads, active=False)
 
 
 def gameplay():
@@ -359,7 +432,10 @@ def gameplay():
         boost(),
         pointer(),
         button("Camera", "CAM", (290, 175), (105, 76), [act("switch_camera")], "#2f8a9a", 22,
-               anchors=anchor_at(0.5, 0)),
+               anchors=anchor_at(0.5, 0), children=[
+                   obj("Spinner", [rect(anchor_at(1, 1), (-14, -14), (20, 20)),
+                                   image_c("#ffffffc0", sprite="ring", raycastTarget=False),
+                                   {"class": "rotate_me"}])]),
         obj("RouteAlert", [rect(anchor_at(0.5, 1), (0, -120), (520, 60)), image_c("#b5452fd0")], [
             label("Text", "OUT OF ROUTE - TURN BACK", (-40, 0), (420, 60), 24),
             label("Count", "", (220, 0), (60, 60), 28, "#ffe27a"),
