@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +28,12 @@
 #include "platform/prefs/prefs.h"
 #include "platform/terrain/terrain.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/physics/physics.h"
+#include "props/barrier_trigger.h"
+#include "props/complete_effects.h"
+#include "props/object_on.h"
+#include "props/particles_triggers.h"
+#include "props/plan_on.h"
 #include "platform/ui/graphic.h"
 #include "shell/splash_manager.h"
 #include "state/keys.h"
@@ -58,6 +66,7 @@ class FlightLevels : public EngineTest {
     app::enableDesktopControls();
   }
 
+ public:
   // A first run's keys as the boot scene leaves them, the mode and level the router started.
   static void freshStore(int mode, const char* levelKey) {
     Prefs& p = Prefs::global();
@@ -67,6 +76,7 @@ class FlightLevels : public EngineTest {
     p.setInt(levelKey, 1);
   }
 
+ protected:
   // Loads the level, lets `tweak` change its managers before their first frame, and lets the
   // bot fly until a result dialog or the award panel shows.
   template <class Tweak>
@@ -82,9 +92,9 @@ class FlightLevels : public EngineTest {
     return fly(scene, aircraft, [](Game_Manager&) {});
   }
 
-  // Flies the level scene that is active now.
+  // Flies the level scene that is active now; `everyFrame` looks on after each frame.
   template <class Tweak>
-  Flight flyActiveLevel(Tweak tweak) {
+  Flight flyActiveLevel(Tweak tweak, const std::function<void()>& everyFrame = {}) {
     Flight f;
     Game_Manager* gm = Game_Manager::instance.get();
     if (!gm) {
@@ -95,6 +105,7 @@ class FlightLevels : public EngineTest {
     app::Autopilot::get().enable(true);
     for (; f.frames < kMaxFrames; ++f.frames) {
       step(1, kDt);
+      if (everyFrame) everyFrame();
       if (gm->alert_fuel && gm->alert_fuel->activeInHierarchy()) f.fuelOfferShown = true;
       if (Game_Manager::isFailed) break;
       bool shown = (gm->completeDialogue && gm->completeDialogue->activeInHierarchy()) ||
@@ -150,16 +161,20 @@ std::vector<LevelRow> manifestFlightLevels() {
   return rows;
 }
 
+// A fresh store as a player leaves it on reaching the level: the levels before it won, their
+// awards shown.
+void storeReaching(const LevelRow& row) {
+  FlightLevels::freshStore(row.mode, row.levelKey.c_str());
+  Prefs::global().setInt(row.levelKey, row.number);
+  Prefs::global().setInt(findMode(row.mode)->frontierKey, row.number - 1);
+  Prefs::global().setInt(keys::Level, row.number);
+}
+
 class EachLevel : public FlightLevels, public ::testing::WithParamInterface<LevelRow> {};
 
 TEST_P(EachLevel, TheBotFinishesItWithEveryCollectibleAndIsPaidForThem) {
   const LevelRow& row = GetParam();
-  // A fresh store as a player leaves it on reaching this level: the levels before it won, their
-  // awards shown.
-  freshStore(row.mode, row.levelKey.c_str());
-  Prefs::global().setInt(row.levelKey, row.number);
-  Prefs::global().setInt(findMode(row.mode)->frontierKey, row.number - 1);
-  Prefs::global().setInt(keys::Level, row.number);
+  storeReaching(row);
   Flight f = fly(row.scene, row.aircraft);
 
   ASSERT_TRUE(f.completed) << row.scene << ": not completed after " << f.frames << " frames (failed: " << f.failed
@@ -210,6 +225,69 @@ TEST_P(EachAircraft, FliesTheTrainingLevelToTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hangar, EachAircraft, ::testing::Range(0, 6));
+
+// The volumes that dress a course are set off by the aircraft flying it: the lamps light and go
+// dark again, the canons fire and are cleared away, the banners and crates show, the barrier
+// cubes rise, the crate's confetti burst.
+TEST_F(FlightLevels, TheBotSetsOffThePropsAlongItsCourse) {
+  struct Seen {
+    int lamps = 0, canons = 0, shows = 0, parties = 0, barriers = 0;
+  } seen;
+  for (const LevelRow& row : manifestFlightLevels()) {
+    SCOPED_TRACE(row.scene);
+    Engine::get().reset();
+    Prefs::global().reset();
+    storeReaching(row);
+    MenuManager::plane_number = row.aircraft;
+    ASSERT_TRUE(SceneManager::get().loadNow(row.scene));
+    auto all = [](auto* type) {
+      using T = std::remove_pointer_t<decltype(type)>;
+      std::vector<Ref<T>> out;
+      for (auto& root : Engine::get().activeScene().roots())
+        for (T* c : root->getComponentsInChildren<T>(true)) out.push_back(c);
+      return out;
+    };
+    auto lamps = all(static_cast<ObjectOn_*>(nullptr));
+    auto canons = all(static_cast<Particles_triggers*>(nullptr));
+    auto shows = all(static_cast<PlanOn*>(nullptr));
+    auto parties = all(static_cast<CompleteEffects*>(nullptr));
+    auto barriers = all(static_cast<BarrierTrigger*>(nullptr));
+    for (auto& l : lamps) ASSERT_FALSE(l->pointLight->enabled());
+    for (auto& c : canons) ASSERT_TRUE(c->canon1 && c->canon2 && !c->canon1->activeSelf());
+    for (auto& s : shows) ASSERT_FALSE(s->Plan->activeSelf());
+    for (auto& p : parties) ASSERT_FALSE(p->Particles->activeSelf());
+    for (auto& b : barriers) ASSERT_FALSE(b->AnimCubes->enabled());
+
+    std::set<const void*> lit, fired, shown;
+    Flight f = flyActiveLevel([](Game_Manager&) {}, [&] {
+      for (auto& l : lamps)
+        if (l->pointLight && l->pointLight->enabled() && l->pointLight->object()->activeInHierarchy()) lit.insert(&l);
+      for (auto& c : canons)
+        if (c->canon1 && c->canon1->activeInHierarchy() && c->canon2->activeInHierarchy()) fired.insert(&c);
+      for (auto& s : shows)
+        if (s->Plan && s->Plan->activeInHierarchy()) shown.insert(&s);
+    });
+    ASSERT_TRUE(f.completed) << errors();
+    EXPECT_EQ(lit.size(), lamps.size()) << "every lamp lit as the aircraft passed";
+    for (auto& l : lamps) EXPECT_FALSE(l->pointLight->object()->activeSelf()) << "and went dark again";
+    EXPECT_EQ(fired.size(), canons.size()) << "every canon fired";
+    for (auto& c : canons) EXPECT_TRUE(!c->canon1 && !c->canon2) << "and was cleared away";
+    EXPECT_EQ(shown.size(), shows.size()) << "everything the aircraft uncovers showed";
+    for (auto& p : parties) EXPECT_TRUE(p->Particles->activeSelf()) << "the crate set off the confetti";
+    for (auto& b : barriers) EXPECT_TRUE(b->AnimCubes->enabled()) << "the cubes rose";
+    EXPECT_TRUE(loggedErrors().empty()) << errors();
+    seen.lamps += static_cast<int>(lamps.size());
+    seen.canons += static_cast<int>(canons.size());
+    seen.shows += static_cast<int>(shows.size());
+    seen.parties += static_cast<int>(parties.size());
+    seen.barriers += static_cast<int>(barriers.size());
+  }
+  EXPECT_GT(seen.lamps, 0);
+  EXPECT_GT(seen.canons, 0);
+  EXPECT_GT(seen.shows, seen.parties) << "banners as well as crates";
+  EXPECT_GT(seen.parties, 0);
+  EXPECT_GT(seen.barriers, 0);
+}
 
 TEST_F(FlightLevels, TheBotTakesTheBonusFuelWhenTheGaugeRunsLow) {
   freshStore(2, keys::NewLevels);
