@@ -19,6 +19,7 @@ place keys:
                off the flat ground or near the course.
     runways    [{"at": [x, z], "heading": degrees, "length": metres}, ...]: more runways beside
                the main one (at the origin along +z, always there)
+    trees      how many trees stand round the airfield (default 40)
     props      [{"kind": KIND, "at": [x, z]} or {"kind": KIND, "star": n}, ...]: the moving props
                of PROPS below at a place, and the volumes of TRIGGERS below round the course's
                star n, which the aircraft flies through
@@ -559,7 +560,7 @@ def world(level, task_objects):
         airport_props(side),
         buildings(level, site),
         props(level, site),
-        trees(level["number"] * 7 + len(level["scene"]), 40, site, avoid),
+        trees(level["number"] * 7 + len(level["scene"]), place.get("trees", 40), site, avoid),
         water(site.water),
         obj("MissionCentre", [], position=(0, 0, 0)),
     ])
