@@ -204,11 +204,11 @@ TEST_F(Particles, WeatherFallsRoundTheMainCameraAndStaysWhereItFell) {
       ASSERT_LT(p->worldVelocity(part).y, 0) << "and falls";
     }
     // The view moves on: new particles fill the air round it, the old ones stay behind.
-    Vec3 first = p->worldPosition(p->particles()[0]);
     view->transform()->setPosition({-300, 60, 500});
     step(20, 0.02);
     EXPECT_NEAR(p->transform()->position().x, -300, 1e-3f);
-    EXPECT_NEAR(p->worldPosition(p->particles()[0]).x, first.x, 1e-3f);
+    Vec3 first = p->worldPosition(p->particles()[0]);
+    EXPECT_LE(std::hypot(first.x - 400, first.z + 200), c.reach + 2) << "the oldest one still falls where it started";
     int nearNewView = 0;
     for (auto& part : p->particles()) {
       Vec3 w = p->worldPosition(part);

@@ -145,8 +145,10 @@ class Site:
             return "off the flat ground"
         if self.on_runway(x, z, radius + 10):
             return "on a runway"
-        if self.wet(x, z, radius) != on_water and (not on_water or not self.wet(x, z, 0)):
-            return "on the water" if not on_water else "away from the water"
+        if on_water and not self.wet(x, z, 0):
+            return "away from the water"
+        if not on_water and self.wet(x, z, radius):
+            return "on the water"
         if self.near_path(x, z, radius + path_margin):
             return "on the course"
         return None
@@ -245,11 +247,13 @@ def part(name, primitive, centre, size, color, rotation=None):
 def windows(w, h, d, lit, floor=4.0):
     """Bands of windows round a block; at night they glow."""
     out = []
-    for k in range(int((h - 2) // floor)):
+    k = 0
+    while 2.5 + k * floor < h - 1:
         out.append(part("Windows%d" % k, "cube", (0, 2.5 + k * floor, 0), (w + 0.2, 1.4, d + 0.2),
                         "#ffe08a" if lit else "#2a4663"))
         if lit:
             out[-1]["components"][0]["unlit"] = True
+        k += 1
     return out
 
 
@@ -261,7 +265,7 @@ def tower(w, h, d, lit):
 def house(w, h, d, lit):
     return [part("Walls", "cube", (0, h * 0.35, 0), (w, h * 0.7, d), "#e8dcc4"),
             part("Roof", "cube", (0, h * 0.7, 0), (w * 0.72, w * 0.72, d), "#a0442c", (0, 0, 45))] + \
-        windows(w, h * 0.7, d, lit, floor=h)
+        windows(w, h * 0.7, d, lit, floor=h)  # one row
 
 
 def warehouse(w, h, d, lit):
