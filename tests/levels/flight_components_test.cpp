@@ -73,6 +73,9 @@ struct Placed {
   Where where;
   std::function<Behaviour*(Object&)> component;
   std::function<bool(Object& self, const Frame& f)> did;
+  // The moments the job is about; empty: any moment. A level whose flight never has one (a
+  // course that never banks above the guard's height) cannot show the job.
+  std::function<bool(Object& self, const Frame& f)> when = {};
 };
 
 template <class T>
@@ -128,23 +131,24 @@ std::vector<Placed> placedComponents() {
          return self.activeInHierarchy() && offAim(*self.transform(), f.at) < kFacing;
        }},
       {"the escort camera faces the aircraft above the guard's height", aboard("Cameras/Escort"), as<LookatPlan>(),
+       [](Object& self, const Frame& f) { return offAim(*self.transform(), f.at) < kFacing; },
        [](Object& self, const Frame& f) {
-         Transform* t = self.transform();
-         return t->position().y > CamController::kGuardHeight && std::abs(f.bank) > 5 &&
-                offAim(*t, f.at) < kFacing;
+         return self.transform()->position().y > CamController::kGuardHeight && std::abs(f.bank) > 5;
        }},
       {"near the ground the escort camera keeps its angles on the banking airframe", aboard("Cameras/Escort"),
        as<CamController>(),
        [escortStart = std::make_shared<Vec3>(NAN), told = std::make_shared<bool>(false)](Object& self, const Frame& f) {
          Transform* t = self.transform();
          if (std::isnan(escortStart->x)) *escortStart = t->localEulerAngles();  // on the runway
-         if (t->position().y > CamController::kGuardHeight) return false;
          if (glm::length(t->localEulerAngles() - *escortStart) > 1e-3f) {
            if (!*told) ADD_FAILURE() << "the low escort camera turned away from its angles at " << f.at.y;
            *told = true;
            return false;
          }
-         return std::abs(f.bank) > 5;
+         return true;
+       },
+       [](Object& self, const Frame& f) {
+         return self.transform()->position().y <= CamController::kGuardHeight && std::abs(f.bank) > 5;
        }},
       {"the swipe rig swings up after a tap", aboard("Cameras/SwipeRig"), as<rotate_cam>(),
        [](Object& self, const Frame&) { return std::abs(self.transform()->localEulerAngles().x - 40) < 0.01f; }},
@@ -211,7 +215,7 @@ TEST_P(EachLevelsComponents, EachDoesItsJobWhileTheBotFliesTheLevelToTheEnd) {
   Prefs::global().setInt(keys::Level, row.number);
 
   std::vector<Placed> placed = placedComponents();
-  std::vector<bool> seen(placed.size(), false);
+  std::vector<bool> seen(placed.size(), false), happened(placed.size(), false);
   int pressed = 0;
   std::vector<std::string> wrongCamera;
 
@@ -223,7 +227,9 @@ TEST_P(EachLevelsComponents, EachDoesItsJobWhileTheBotFliesTheLevelToTheEnd) {
     const Frame now{plane, plane->transform()->position(), wrap(euler.z), app::Autopilot::get().phase()};
     for (std::size_t i = 0; i < placed.size(); ++i) {
       Object* self = placed[i].where(*heli);
-      if (self && !seen[i] && placed[i].did(*self, now)) seen[i] = true;
+      if (!self || (placed[i].when && !placed[i].when(*self, now))) continue;
+      happened[i] = true;
+      if (!seen[i] && placed[i].did(*self, now)) seen[i] = true;
     }
     // The camera button, pressed once round the whole cycle during the climb-out.
     const int cycle = static_cast<int>(heli->All_camera.size());
@@ -259,7 +265,7 @@ TEST_P(EachLevelsComponents, EachDoesItsJobWhileTheBotFliesTheLevelToTheEnd) {
     Behaviour* b = placed[i].component(*self);
     ASSERT_NE(b, nullptr) << "no component on " << self->path();
     EXPECT_TRUE(b->enabled());
-    EXPECT_TRUE(seen[i]) << "never seen during the run";
+    EXPECT_TRUE(seen[i] || !happened[i]) << "never seen during the run";
   }
 }
 

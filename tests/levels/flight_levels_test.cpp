@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -29,9 +31,15 @@
 #include "platform/device/process.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/terrain/terrain.h"
 #include "platform/ui/graphic.h"
+#include "props/barrier_trigger.h"
+#include "props/complete_effects.h"
+#include "props/object_on.h"
+#include "props/particles_triggers.h"
+#include "props/plan_on.h"
 #include "shell/splash_manager.h"
 #include "state/keys.h"
 #include "state/manifest.h"
@@ -51,16 +59,20 @@ Reward rewardFor(int collected) {
   return table[std::min(collected, 5)];
 }
 
+// A fresh store as a player leaves it on reaching the level: the levels before it won, their
+// awards shown.
+void storeReaching(const LevelRow& row) {
+  FlightLevels::freshStore(row.mode, row.levelKey.c_str());
+  Prefs::global().setInt(row.levelKey, row.number);
+  Prefs::global().setInt(findMode(row.mode)->frontierKey, row.number - 1);
+  Prefs::global().setInt(keys::Level, row.number);
+}
+
 class EachLevel : public FlightLevels, public ::testing::WithParamInterface<LevelRow> {};
 
 TEST_P(EachLevel, TheBotFinishesItWithEveryCollectibleAndIsPaidForThem) {
   const LevelRow& row = GetParam();
-  // A fresh store as a player leaves it on reaching this level: the levels before it won, their
-  // awards shown.
-  freshStore(row.mode, row.levelKey.c_str());
-  Prefs::global().setInt(row.levelKey, row.number);
-  Prefs::global().setInt(findMode(row.mode)->frontierKey, row.number - 1);
-  Prefs::global().setInt(keys::Level, row.number);
+  storeReaching(row);
   Flight f = fly(row.scene, row.aircraft);
 
   ASSERT_TRUE(f.completed) << row.scene << ": not completed after " << f.frames << " frames (failed: " << f.failed
@@ -111,6 +123,69 @@ TEST_P(EachAircraft, FliesTheTrainingLevelToTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hangar, EachAircraft, ::testing::Range(0, 6));
+
+// The volumes that dress a course are set off by the aircraft flying it: the lamps light and go
+// dark again, the canons fire and are cleared away, the banners and crates show, the barrier
+// cubes rise, the crate's confetti burst.
+TEST_F(FlightLevels, TheBotSetsOffThePropsAlongItsCourse) {
+  struct Seen {
+    int lamps = 0, canons = 0, shows = 0, parties = 0, barriers = 0;
+  } seen;
+  for (const LevelRow& row : manifestFlightLevels()) {
+    SCOPED_TRACE(row.scene);
+    Engine::get().reset();
+    Prefs::global().reset();
+    storeReaching(row);
+    MenuManager::plane_number = row.aircraft;
+    ASSERT_TRUE(SceneManager::get().loadNow(row.scene));
+    auto all = [](auto* type) {
+      using T = std::remove_pointer_t<decltype(type)>;
+      std::vector<Ref<T>> out;
+      for (auto& root : Engine::get().activeScene().roots())
+        for (T* c : root->getComponentsInChildren<T>(true)) out.push_back(c);
+      return out;
+    };
+    auto lamps = all(static_cast<ObjectOn_*>(nullptr));
+    auto canons = all(static_cast<Particles_triggers*>(nullptr));
+    auto shows = all(static_cast<PlanOn*>(nullptr));
+    auto parties = all(static_cast<CompleteEffects*>(nullptr));
+    auto barriers = all(static_cast<BarrierTrigger*>(nullptr));
+    for (auto& l : lamps) ASSERT_FALSE(l->pointLight->enabled());
+    for (auto& c : canons) ASSERT_TRUE(c->canon1 && c->canon2 && !c->canon1->activeSelf());
+    for (auto& s : shows) ASSERT_FALSE(s->Plan->activeSelf());
+    for (auto& p : parties) ASSERT_FALSE(p->Particles->activeSelf());
+    for (auto& b : barriers) ASSERT_FALSE(b->AnimCubes->enabled());
+
+    std::set<const void*> lit, fired, shown;
+    Flight f = flyActiveLevel([](Game_Manager&) {}, [&](int) {
+      for (auto& l : lamps)
+        if (l->pointLight && l->pointLight->enabled() && l->pointLight->object()->activeInHierarchy()) lit.insert(&l);
+      for (auto& c : canons)
+        if (c->canon1 && c->canon1->activeInHierarchy() && c->canon2->activeInHierarchy()) fired.insert(&c);
+      for (auto& s : shows)
+        if (s->Plan && s->Plan->activeInHierarchy()) shown.insert(&s);
+    });
+    ASSERT_TRUE(f.completed) << errors();
+    EXPECT_EQ(lit.size(), lamps.size()) << "every lamp lit as the aircraft passed";
+    for (auto& l : lamps) EXPECT_FALSE(l->pointLight->object()->activeSelf()) << "and went dark again";
+    EXPECT_EQ(fired.size(), canons.size()) << "every canon fired";
+    for (auto& c : canons) EXPECT_TRUE(!c->canon1 && !c->canon2) << "and was cleared away";
+    EXPECT_EQ(shown.size(), shows.size()) << "everything the aircraft uncovers showed";
+    for (auto& p : parties) EXPECT_TRUE(p->Particles->activeSelf()) << "the crate set off the confetti";
+    for (auto& b : barriers) EXPECT_TRUE(b->AnimCubes->enabled()) << "the cubes rose";
+    EXPECT_TRUE(loggedErrors().empty()) << errors();
+    seen.lamps += static_cast<int>(lamps.size());
+    seen.canons += static_cast<int>(canons.size());
+    seen.shows += static_cast<int>(shows.size());
+    seen.parties += static_cast<int>(parties.size());
+    seen.barriers += static_cast<int>(barriers.size());
+  }
+  EXPECT_GT(seen.lamps, 0);
+  EXPECT_GT(seen.canons, 0);
+  EXPECT_GT(seen.shows, seen.parties) << "banners as well as crates";
+  EXPECT_GT(seen.parties, 0);
+  EXPECT_GT(seen.barriers, 0);
+}
 
 TEST_F(FlightLevels, TheBotTakesTheBonusFuelWhenTheGaugeRunsLow) {
   freshStore(2, keys::NewLevels);

@@ -47,6 +47,7 @@ class FlightLevels : public EngineTest {
     app::enableDesktopControls();
   }
 
+ public:
   // A first run's keys as the boot scene leaves them, the mode and level the router started.
   static void freshStore(int mode, const char* levelKey) {
     Prefs& p = Prefs::global();
@@ -56,6 +57,7 @@ class FlightLevels : public EngineTest {
     p.setInt(levelKey, 1);
   }
 
+ protected:
   // Loads the level, lets `tweak` change its managers before their first frame, and lets the
   // bot fly until a result dialog or the award panel shows; `watch` sees every frame after it
   // ran.

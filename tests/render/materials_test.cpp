@@ -84,7 +84,7 @@ TEST_F(RenderData, BadRenderDataFailsToLoadWithTheReason) {
       {R"({"class": "MeshRenderer", "floats": [1, 2]})", "named numbers"},
       {R"({"class": "Light", "type": "Area"})", "Directional"},
       {R"({"class": "RenderSettings", "skybox": {"colour": [1, 1, 1]}})", "colour"},
-      {R"({"class": "ParticleSystem", "preset": "Rain"})", "Confetti"},
+      {R"({"class": "ParticleSystem", "preset": "Hail"})", "Confetti"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.component);

@@ -1,8 +1,10 @@
 // CPU particles: determinism, bursts and durations, play and stop, time scale, presets and
 // simulation spaces. No window needed.
 
+#include <cmath>
 #include <numeric>
 
+#include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "support/harness.h"
 
@@ -177,6 +179,44 @@ TEST_F(Particles, ColourAndSizeRunFromStartToEndOverALife) {
   part.age = part.lifetime;
   EXPECT_NEAR(p->currentColor(part).a, params.endColor.a, 1e-5f);
   EXPECT_NEAR(p->currentSize(part), part.size * params.endSize, 1e-4f);
+}
+
+TEST_F(Particles, WeatherFallsRoundTheMainCameraAndStaysWhereItFell) {
+  Object* view = make("View");
+  view->setTag("MainCamera");
+  view->addComponent<Camera>();
+  view->transform()->setPosition({400, 60, -200});
+  struct Case {
+    Preset preset;
+    float reach;  // metres from the camera across, the preset's ring or sphere
+  };
+  for (Case c : {Case{Preset::Rain, 45}, Case{Preset::Snow, 50}}) {
+    SCOPED_TRACE(static_cast<int>(c.preset));
+    view->transform()->setPosition({400, 60, -200});
+    ParticleSystem* p = system(c.preset, 5, true, {0, 0, 0});
+    p->followCamera = true;
+    p->maxParticles = 5000;
+    step(20, 0.02);
+    ASSERT_GT(p->particleCount(), 50);
+    for (auto& part : p->particles()) {
+      Vec3 w = p->worldPosition(part);
+      ASSERT_LE(std::hypot(w.x - 400, w.z + 200), c.reach + 1) << "the weather stands round the view";
+      ASSERT_LT(p->worldVelocity(part).y, 0) << "and falls";
+    }
+    // The view moves on: new particles fill the air round it, the old ones stay behind.
+    view->transform()->setPosition({-300, 60, 500});
+    step(20, 0.02);
+    EXPECT_NEAR(p->transform()->position().x, -300, 1e-3f);
+    Vec3 first = p->worldPosition(p->particles()[0]);
+    EXPECT_LE(std::hypot(first.x - 400, first.z + 200), c.reach + 2) << "the oldest one still falls where it started";
+    int nearNewView = 0;
+    for (auto& part : p->particles()) {
+      Vec3 w = p->worldPosition(part);
+      nearNewView += std::hypot(w.x + 300, w.z - 500) <= c.reach + 1 ? 1 : 0;
+    }
+    EXPECT_GT(nearNewView, 30);
+    p->object()->setActive(false);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/render/camera.h"
 #include "platform/render/live.h"
 
 namespace aero {
@@ -12,7 +13,8 @@ const std::vector<std::pair<ParticleSystem::Preset, const char*>>& EnumNames<Par
   static const std::vector<std::pair<ParticleSystem::Preset, const char*>> names = {
       {ParticleSystem::Preset::Custom, "Custom"},       {ParticleSystem::Preset::Smoke, "Smoke"},
       {ParticleSystem::Preset::Splash, "Splash"},       {ParticleSystem::Preset::Explosion, "Explosion"},
-      {ParticleSystem::Preset::SpeedStreaks, "SpeedStreaks"}, {ParticleSystem::Preset::Confetti, "Confetti"}};
+      {ParticleSystem::Preset::SpeedStreaks, "SpeedStreaks"}, {ParticleSystem::Preset::Confetti, "Confetti"},
+      {ParticleSystem::Preset::Rain, "Rain"},           {ParticleSystem::Preset::Snow, "Snow"}};
   return names;
 }
 
@@ -41,6 +43,12 @@ const Params kStreaks{0, 40, 0, 0.35f, 60, 0.06f, 1, 0, 0, 0, 6, {0, 0, -1}, fal
                       {1, 1, 1, 0.6f}, {1, 1, 1, 0}, "white"};
 const Params kConfetti{0.5f, 0, 120, 3.5f, 8, 0.25f, 1, 3, 1.2f, 35, 0.3f, {0, 1, 0}, true, false, true, 360,
                        {1, 1, 1, 1}, {1, 1, 1, 0.8f}, "white"};
+// Weather falls from a wide ring above the emitter: rain as fast streaks, snow as slow flakes
+// drifting within a wider cone.
+const Params kRain{0, 900, 0, 1.4f, 24, 0.05f, 1, 0, 0, 3, 45, {0, -1, 0}, true, true, false, 0,
+                   {0.78f, 0.82f, 0.9f, 0.55f}, {0.78f, 0.82f, 0.9f, 0.35f}, "white"};
+const Params kSnow{0, 260, 0, 7, 2.5f, 0.35f, 1, 0, 0, 30, 50, {0, -1, 0}, true, false, false, 90,
+                   {1, 1, 1, 0.95f}, {1, 1, 1, 0}, "soft"};
 
 const Params& presetParams(ParticleSystem::Preset p) {
   switch (p) {
@@ -49,6 +57,8 @@ const Params& presetParams(ParticleSystem::Preset p) {
     case ParticleSystem::Preset::Explosion: return kExplosion;
     case ParticleSystem::Preset::SpeedStreaks: return kStreaks;
     case ParticleSystem::Preset::Confetti: return kConfetti;
+    case ParticleSystem::Preset::Rain: return kRain;
+    case ParticleSystem::Preset::Snow: return kSnow;
     case ParticleSystem::Preset::Custom: break;
   }
   return kCustom;
@@ -222,6 +232,8 @@ void ParticleSystem::onEnable() {
 void ParticleSystem::onDisable() { LiveSet<ParticleSystem>::of().remove(this); }
 
 void ParticleSystem::update() {
+  if (followCamera)
+    if (Camera* view = Camera::main()) transform()->setPosition(view->transform()->position());
   if (autoPlayPending_) {
     autoPlayPending_ = false;
     if (playOnAwake) play();
@@ -242,6 +254,7 @@ AERO_REGISTER(ParticleSystem, Behaviour) {
   c.field("maxParticles", &ParticleSystem::maxParticles);
   c.field("seed", &ParticleSystem::seed);
   c.field("simulationSpace", &ParticleSystem::simulationSpace);
+  c.field("followCamera", &ParticleSystem::followCamera);
   c.method("Play", &ParticleSystem::play);
   c.method("Stop", &ParticleSystem::stop);
   c.method("Clear", &ParticleSystem::clear);

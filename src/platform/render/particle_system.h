@@ -1,6 +1,6 @@
 #pragma once
 // Simple CPU particles with presets for the game's effects: smoke, water splash, explosion,
-// speed streaks (flying past the emitter) and confetti. Simulated in the per-frame pass on
+// speed streaks (flying past the emitter), confetti, and the weather's rain and snow. Simulated in the per-frame pass on
 // game time, so they pause with the time scale; the same seed gives the same particles.
 //
 // The numeric fields left negative take the preset's value. Emission leaves along the
@@ -17,7 +17,7 @@ namespace aero {
 
 class ParticleSystem : public Behaviour {
  public:
-  enum class Preset { Custom, Smoke, Splash, Explosion, SpeedStreaks, Confetti };
+  enum class Preset { Custom, Smoke, Splash, Explosion, SpeedStreaks, Confetti, Rain, Snow };
   enum class Space { Preset, World, Local };
 
   Preset preset = Preset::Custom;
@@ -32,6 +32,9 @@ class ParticleSystem : public Behaviour {
   int maxParticles = 500;
   int seed = 1;
   Space simulationSpace = Space::Preset;  // Local: particles move with the emitter
+  // Weather round the view: each frame the emitter first moves to the main camera, so its
+  // particles fill the air wherever the player looks from (the ones emitted stay in the world).
+  bool followCamera = false;
 
   // The parameters in effect after the preset and the fields above.
   struct Params {
