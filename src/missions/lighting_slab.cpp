@@ -58,6 +58,8 @@ void LightingSlab::onTriggerEnter(aero::Collider& other) {
   invoke("DisableLight", kLitSeconds);
 }
 
+void LightingSlab::onDisable() { cancelInvoke(); }
+
 void LightingSlab::DisableLight() {
   if (aero::Light* lamp = lamp_.get()) lamp->setEnabled(false);
 }

@@ -10,6 +10,8 @@ class LightingSlab : public aero::Behaviour {
  public:
   void start() override;
   void onTriggerEnter(aero::Collider& other) override;
+  // Drops the pending "DisableLight", as the storm scripts drop theirs.
+  void onDisable() override;
 
   // ---- run by name (scheduled calls) ------------------------------------------------------
   void DisableLight();  // the lamp off again

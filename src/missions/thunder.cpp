@@ -53,6 +53,8 @@ void Thunder::onTriggerEnter(aero::Collider& other) {
   if (flight::ownerTagged(other, "time2")) flight::setActive(cam2, false, *this, "cam2");
 }
 
+void Thunder::onDisable() { cancelInvoke(); }
+
 void Thunder::Thunder1() { flight::setActive(plane_col_2, false, *this, "plane_col_2"); }
 void Thunder::Thunder3() { flight::setActive(plane_col_3, false, *this, "plane_col_3"); }
 void Thunder::sound1() { thunderSound(*this); }
@@ -69,6 +71,8 @@ void Thunder2::onTriggerEnter(aero::Collider& other) {
       for (const char* roll : kRolls) invoke(roll, kRollDelay);
   }
 }
+
+void Thunder2::onDisable() { cancelInvoke(); }
 
 void Thunder2::Inv3() { flight::setActive(thunder3, false, *this, "thunder3"); }
 void Thunder2::Inv4() { flight::setActive(thunder4, false, *this, "thunder4"); }

@@ -1,7 +1,8 @@
 #pragma once
 // Lightning over a course, with thunder through the sound manager. Thunder switches the
 // storm's two cameras and the fire as the aircraft's marker colliders pass; Thunder2 flashes
-// one of four bolts.
+// one of four bolts. A storm switched off mid-flash drops its pending calls, as its routines
+// would end.
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
@@ -15,6 +16,7 @@ class Thunder : public aero::Behaviour {
   aero::Ref<aero::AudioSource> thunder_audio;
 
   void onTriggerEnter(aero::Collider& other) override;
+  void onDisable() override;
 
   // ---- run by name (scheduled calls) ------------------------------------------------------
   void Thunder1();  // hides plane_col_2
@@ -27,6 +29,7 @@ class Thunder2 : public aero::Behaviour {
   aero::Ref<aero::Object> thunder3, thunder4, thunder5, thunder6;  // the bolts
 
   void onTriggerEnter(aero::Collider& other) override;
+  void onDisable() override;
 
   // ---- run by name (scheduled calls) ------------------------------------------------------
   void Inv3();  // each hides the bolt of its number

@@ -150,6 +150,18 @@ INSTANTIATE_TEST_SUITE_P(Zones, OtherTags,
                          ::testing::Values("ModernLvl_Comp", "RescueLvl_Comp", "RescueLvl3_Comp",
                                            "Lvl5Scripts"));
 
+TEST_F(CompletionZones, AZoneSwitchedOffDuringItsWaitNeverCompletes) {
+  CompleteProbe* heli = controller();
+  auto* z = dynamic_cast<AircraftDisplayZone*>(zone("RescueLvl_Comp"));
+  models(*z);
+  frames(1);
+  const double entered = flyIn();
+  until(entered, 1);
+  z->object()->setActive(false);
+  seconds(3);
+  EXPECT_TRUE(heli->completedAt.empty());
+}
+
 TEST_F(CompletionZones, WithoutAControllerTheZoneStillPlaysItsCutSceneAndLogsOnce) {
   auto* z = dynamic_cast<AircraftDisplayZone*>(zone("ModernLvl_Comp"));
   models(*z);

@@ -162,6 +162,21 @@ INSTANTIATE_TEST_SUITE_P(Tags, Bolts,
                          ::testing::Values(BoltCase{"active3", 3, 4, 4}, BoltCase{"active4", 4, 2, 0},
                                            BoltCase{"active5", 5, 2, 0}, BoltCase{"active6", 6, 2, 0}));
 
+TEST_F(Lightning, AStormSwitchedOffMidFlashDropsItsPendingCalls) {
+  soundManager();
+  auto* t = volume<Thunder2>("Bolts");
+  Object* bolt = flag("Bolt3", false);
+  t->thunder3 = bolt;
+  frames(1);
+  const double t0 = arrive("active3", [&] { return bolt->activeSelf(); });
+  until(t0, 1);
+  t->object()->setActive(false);
+  until(t0, 5);
+  EXPECT_TRUE(bolt->activeSelf());
+  EXPECT_EQ(thunders(), 1);
+  EXPECT_TRUE(loggedErrors().empty());
+}
+
 // ---- LightingSlab --------------------------------------------------------------------------
 
 class Slabs : public Lightning {
