@@ -9,6 +9,7 @@
 #include "platform/device/device.h"
 #include "platform/prefs/prefs.h"
 #include "shell/play_sound.h"
+#include "state/heli_controller_state.h"
 #include "state/keys.h"
 #include "state/menu_manager_state.h"
 #include "state/modes.h"
@@ -125,6 +126,7 @@ void HeliController::awake() {
 
 void HeliController::start() {
   instance = this;
+  state::HeliController::instance = this;
 
   if (isFly) {
     if (player_numb == 0)
