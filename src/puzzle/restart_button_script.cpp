@@ -1,0 +1,14 @@
+#include "puzzle/restart_button_script.h"
+
+#include "platform/scene/scene_manager.h"
+
+namespace {
+constexpr const char* kSampleScene = "SampleScene";
+}  // namespace
+
+void RestartButtonScript::Restart() { aero::scenes().loadScene(kSampleScene); }
+
+AERO_REGISTER(RestartButtonScript, Behaviour) {
+  aero::declareLoadedScene(kSampleScene, "RestartButtonScript");
+  c.method("Restart", &RestartButtonScript::Restart);
+}
