@@ -9,6 +9,5 @@ constexpr const char* kSampleScene = "SampleScene";
 void RestartButtonScript::Restart() { aero::scenes().loadScene(kSampleScene); }
 
 AERO_REGISTER(RestartButtonScript, Behaviour) {
-  aero::declareLoadedScene(kSampleScene, "RestartButtonScript");
   c.method("Restart", &RestartButtonScript::Restart);
 }

@@ -63,8 +63,13 @@ TEST_F(Drag, ABlockedVehicleLosesTheFingerAndFollowsAgainWithItsFirstGrab) {
   expectNear(at(b), Vec2(3, 0), 0);
   EXPECT_TRUE(drag(a)->ColTouched) << "the touch that began on A still lasts";
 
-  // Back over A and down: A follows with the offset stored when the touch began.
+  // Away from A, where nothing holds it back: A does not follow a finger that is not over it.
   const float stoppedAt = at(a).x;
+  slideTo(Vec2(6.2f, -3.7f));
+  frames(2);
+  expectNear(at(a), Vec2(stoppedAt, 0), 1e-3f);
+
+  // Back over A and down: A follows with the offset stored when the touch began.
   slideTo(Vec2(stoppedAt + 0.2f, 0.3f));
   slideTo(Vec2(stoppedAt + 0.2f, -3.7f));
   frames(2);
