@@ -6,13 +6,12 @@
 #include "platform/scene/scene_manager.h"
 #include "puzzle/level_selection_car_escape.h"
 #include "state/keys.h"
-#include "state/trigger_support.h"
 
 void GameManager::start() {
   aero::device::setOrientation(aero::device::Orientation::Portrait);
   const int n = LevelSelectionCarEscape::LevelNoBegineer;
   if (aero::Prefs::global().getInt(keys::Mode) == 1 && n >= 1 && n <= static_cast<int>(Levels.size()))
-    flight::setActive(Levels[n - 1], true, *this, "Levels");
+    if (aero::Object* root = need(Levels, n - 1, "Levels")) root->setActive(true);
 }
 
 void GameManager::update() {
