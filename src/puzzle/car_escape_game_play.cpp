@@ -8,6 +8,7 @@
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
+#include "puzzle/scenes.h"
 #include "state/keys.h"
 #include "state/modes.h"
 #include "state/trigger_support.h"

@@ -10,11 +10,6 @@
 #include "platform/core/object.h"
 #include "platform/ui/graphic.h"
 
-namespace puzzle {
-// The menu scene's build index: every way home leads there.
-inline constexpr int kMenuScene = 1;
-}  // namespace puzzle
-
 class CarEscapeGamePlay : public aero::Behaviour {
  public:
   using ObjectRef = aero::Ref<aero::Object>;

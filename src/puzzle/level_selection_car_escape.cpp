@@ -6,17 +6,14 @@
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/controls.h"
+#include "puzzle/scenes.h"
 #include "state/keys.h"
 #include "state/trigger_support.h"
 
 int LevelSelectionCarEscape::LevelNoBegineer = 0;
 
 namespace {
-
 aero::Prefs& prefs() { return aero::Prefs::global(); }
-
-constexpr const char* kMainMenu = "MainMenu";
-
 }  // namespace
 
 void LevelSelectionCarEscape::awake() {
@@ -70,7 +67,7 @@ aero::Routine LevelSelectionCarEscape::Scene1() {
 }
 
 void LevelSelectionCarEscape::BackBtn() {
-  aero::scenes().loadScene(kMainMenu);
+  aero::scenes().loadScene(puzzle::kMainMenu);
   aero::device::setOrientation(aero::device::Orientation::LandscapeLeft);
   click();
 }

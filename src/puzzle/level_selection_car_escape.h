@@ -11,10 +11,6 @@
 #include "platform/core/object.h"
 #include "platform/ui/graphic.h"
 
-namespace puzzle {
-inline constexpr const char* kPuzzleScene = "CarEscapeGamePlay";
-}  // namespace puzzle
-
 class LevelSelectionCarEscape : public aero::Behaviour {
  public:
   using ObjectRef = aero::Ref<aero::Object>;

@@ -2,7 +2,7 @@
 
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
-#include "puzzle/car_escape_game_play.h"
+#include "puzzle/scenes.h"
 #include "state/keys.h"
 
 namespace {
