@@ -37,8 +37,9 @@ void CarEscapeGamePlay::onEnable() {
 
   const int n = storedLevel();
   if (prefs().getInt(keys::ModeSelect) == mode::AirPortJam && n >= 1 &&
-      n <= static_cast<int>(Levels.size()))
+      n <= static_cast<int>(Levels.size())) {
     if (aero::Object* root = need(Levels, n - 1, "Levels")) root->setActive(true);
+  }
 
   nextt_2d = false;
   IsHelipnl_2d = false;

@@ -10,8 +10,9 @@
 void GameManager::start() {
   aero::device::setOrientation(aero::device::Orientation::Portrait);
   const int n = LevelSelectionCarEscape::LevelNoBegineer;
-  if (aero::Prefs::global().getInt(keys::Mode) == 1 && n >= 1 && n <= static_cast<int>(Levels.size()))
+  if (aero::Prefs::global().getInt(keys::Mode) == 1 && n >= 1 && n <= static_cast<int>(Levels.size())) {
     if (aero::Object* root = need(Levels, n - 1, "Levels")) root->setActive(true);
+  }
 }
 
 void GameManager::update() {
