@@ -1,0 +1,3 @@
+#include "puzzle/restart.h"
+
+AERO_REGISTER(Restart, Behaviour) {}
