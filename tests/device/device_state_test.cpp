@@ -118,5 +118,18 @@ TEST_F(DeviceStateTest, LogLinesAreKeptInOrder) {
   EXPECT_TRUE(loggedErrors().empty());
 }
 
+// A line every physics step for a long run: the oldest lines go, the latest stay in order.
+TEST_F(DeviceStateTest, ALongRunKeepsOnlyTheLatestLogLines) {
+  const std::size_t written = 5 * device::kKeptLogLines + 17;
+  for (std::size_t i = 0; i < written; ++i) device::log("line " + std::to_string(i));
+  const auto& lines = device::logLines();
+  EXPECT_GE(lines.size(), device::kKeptLogLines);
+  EXPECT_LT(lines.size(), 2 * device::kKeptLogLines);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "line " + std::to_string(written - 1));
+  const std::size_t first = written - lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], "line " + std::to_string(first + i));
+}
+
 }  // namespace
 }  // namespace aero::test

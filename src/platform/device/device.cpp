@@ -95,7 +95,10 @@ void quit() {
 }
 
 void log(const std::string& line) {
-  state().logLines.push_back(line);
+  auto& lines = state().logLines;
+  // Dropped a thousand at a time, so a line costs the same however long the run.
+  if (lines.size() >= 2 * kKeptLogLines) lines.erase(lines.begin(), lines.begin() + kKeptLogLines);
+  lines.push_back(line);
   logInfo(kLogPrefix + line);
 }
 

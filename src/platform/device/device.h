@@ -7,6 +7,7 @@
 // back to the start values, drops the listener and the injected launcher, and leaves links in
 // log-only mode so that no test can start a browser by accident.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -104,7 +105,11 @@ void quit();
 inline constexpr const char* kLogPrefix = "[game] ";
 // The game's developer log line: an info line with kLogPrefix, also kept in memory.
 void log(const std::string& line);
-// The lines written by log() since start or the last reset, without the prefix.
+// At least this many of the latest lines stay in memory; older ones go, so a component that logs
+// every physics step cannot grow the process without end.
+inline constexpr std::size_t kKeptLogLines = 1000;
+// The latest lines written by log() since start or the last reset (at least kKeptLogLines of
+// them, oldest first), without the prefix.
 const std::vector<std::string>& logLines();
 
 // ---- date and time --------------------------------------------------------------------------
