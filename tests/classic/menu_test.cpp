@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "classic/menu_manager.h"
+#include "platform/animation/animation.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
@@ -48,6 +49,12 @@ class ClassicMenu : public EngineTest {
     m = root->addComponent<Menu_Manager>();
     m->unlock_All_levels = unlockAll;
     m->menu = mainPanel = panel("Menu", true);
+    menuClips = mainPanel->addComponent<Animation>();
+    menuClips->playAutomatically = false;
+    AnimationClipData clip;
+    clip.name = "menu_anim";
+    clip.length = 1;
+    menuClips->clips.push_back(clip);
     m->store_obj = storePanel = panel("Store", false);
     m->levelsDialogue = levelsPanel = panel("Levels", false);
     m->settingDialogue = settingsPanel = panel("Settings", false);
@@ -96,6 +103,7 @@ class ClassicMenu : public EngineTest {
 
   Object* root = nullptr;
   Menu_Manager* m = nullptr;
+  Animation* menuClips = nullptr;  // "menu_anim", one second
   Object *overlay = nullptr, *mainPanel = nullptr, *storePanel = nullptr, *levelsPanel = nullptr;
   Object *settingsPanel = nullptr, *quitPanel = nullptr, *videoPanel = nullptr, *livesDialog = nullptr;
   Object *loading = nullptr, *tempLoading = nullptr, *container = nullptr;
@@ -376,6 +384,23 @@ TEST_F(ClassicMenu, BackKeyClosesTheLivesDialogFirst) {
   backKey();
   seconds(1.0);
   EXPECT_TRUE(quitPanel->activeSelf());
+}
+
+TEST_F(ClassicMenu, APanelClosesByItsClipPlayedBackwardsAndSwitchesASecondLater) {
+  build();
+  frames(1);
+  m->store_View();
+  AnimationState clip = menuClips->state("menu_anim");
+  EXPECT_TRUE(clip.isPlaying());
+  EXPECT_FLOAT_EQ(clip.speed(), -1);
+  EXPECT_FLOAT_EQ(clip.time(), 1);
+  frames(2);
+  EXPECT_NEAR(clip.time(), 0.75f, 1e-5f);
+  EXPECT_TRUE(mainPanel->activeSelf());
+  frames(6);
+  EXPECT_FALSE(mainPanel->activeSelf());
+  EXPECT_TRUE(storePanel->activeSelf());
+  EXPECT_FLOAT_EQ(clip.speed(), 1) << "the clip's speed is put back with the switch";
 }
 
 TEST_F(ClassicMenu, PlayOpensTheStoreBehindAShortCover) {
