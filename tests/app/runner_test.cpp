@@ -243,15 +243,24 @@ TEST_F(Runner, SceneCheckerNamesFileObjectAndFault) {
 // and pass; a built one that is missing, a planned one that exists, a build list other than the
 // manifest's and a scene the router loads outside the build list are faults.
 TEST_F(Runner, SceneCheckerHoldsTheScenesToTheLevelManifest) {
-  const json manifest = json::parse(R"({
+  json manifest = json::parse(R"({
     "finishedMode": "Start",
     "buildList": {"first": ["Start"], "last": ["Later"]},
     "notBuilt": ["Later"],
     "modes": [{"number": 1, "name": "Training", "kind": "flight", "levelKey": "T_NewLevels",
                "frontierKey": "T_RedCircle", "count": 2, "route": "per-level",
                "levels": [{"scene": "One", "place": {}}, {"scene": "Two"}]}]})");
+  // The scenes the game's components load by name stand at the end of both lists.
+  json build = {"Start", "One", "Two", "Later"};
+  for (const auto& [name, who] : declaredLoadedScenes()) {
+    if (std::find(build.begin(), build.end(), name) != build.end()) continue;
+    build.push_back(name);
+    manifest["buildList"]["last"].push_back(name);
+    write("scenes/" + name + ".json", R"({"objects": []})");
+  }
+  const std::string buildList = json{{"scenes", build}}.dump();
   write("scenes/levels.json", manifest.dump());
-  write("scenes/build.json", R"({"scenes": ["Start", "One", "Two", "Later"]})");
+  write("scenes/build.json", buildList);
   for (const char* name : {"Start", "One"}) write(std::string("scenes/") + name + ".json", R"({"objects": []})");
   std::string out;
   EXPECT_EQ(run({"--check-scenes"}, out), 0) << out;
@@ -266,14 +275,19 @@ TEST_F(Runner, SceneCheckerHoldsTheScenesToTheLevelManifest) {
       {"a built level without its file", [&] { fs::remove(dir_ / "scenes" / "One.json"); }, "missing scene \"One\""},
       {"a planned scene that exists", [&] { write("scenes/Two.json", R"({"objects": []})"); },
        "says \"Two\" is not built yet"},
-      {"another build list", [&] { write("scenes/build.json", R"({"scenes": ["Start", "Two", "One", "Later"]})"); },
+      {"another build list",
+       [&] {
+         json other = json::parse(buildList);
+         std::swap(other["scenes"][1], other["scenes"][2]);
+         write("scenes/build.json", other.dump());
+       },
        "differs from the build list of the level manifest"},
       {"a broken manifest", [&] { write("scenes/levels.json", R"({"modes": 3})"); }, "levels.json: "},
   };
   for (const auto& f : faults) {
     SCOPED_TRACE(f.what);
     write("scenes/levels.json", manifest.dump());
-    write("scenes/build.json", R"({"scenes": ["Start", "One", "Two", "Later"]})");
+    write("scenes/build.json", buildList);
     write("scenes/One.json", R"({"objects": []})");
     fs::remove(dir_ / "scenes" / "Two.json");
     f.spoil();
