@@ -59,8 +59,10 @@ struct Zone {
 };
 
 std::optional<Zone> findZone(Ref<Object>& seen) {
-  // The zone stays where it is: look for it again only when the one seen has gone.
+  // The zone stays where it is: look for it again only when the one seen has gone. A level
+  // that lands by itself has an auto-landing volume instead.
   if (!seen || !seen->activeInHierarchy()) seen = engine().findWithTag("landstay");
+  if (!seen) seen = engine().findWithTag("AutoLanding");
   Object* o = seen.get();
   if (!o) return std::nullopt;
   auto* box = o->getComponent<BoxCollider>();

@@ -16,6 +16,7 @@
 #include "app/checker.h"
 #include "app/desktop_controls.h"
 #include "flight/aircraft_handle.h"
+#include "flight/auto_landing.h"
 #include "flight/collision_detect.h"
 #include "flight/game_manager.h"
 #include "flight/heli_controller.h"
@@ -102,9 +103,13 @@ TEST_P(EachLevel, TheBotFinishesItWithEveryCollectibleAndIsPaidForThem) {
   // The dialog's own bookkeeping moved the mode on to the next level.
   EXPECT_EQ(p.getInt(row.levelKey), row.number + 1);
   EXPECT_EQ(p.getInt(findMode(row.mode)->frontierKey), row.number);
-  // The aircraft stopped inside the landing zone.
-  EXPECT_LT(HeliController::instance->currentSpeed(), 0.11f);
-  EXPECT_FALSE(HeliController::islanded_Success);
+  // The aircraft stopped inside the landing zone, or flew into the volume that lands it.
+  if (Engine::get().findComponent<AutoLanding>()) {
+    EXPECT_FALSE(engine().findWithTag("landstay"));
+  } else {
+    EXPECT_LT(HeliController::instance->currentSpeed(), 0.11f);
+    EXPECT_FALSE(HeliController::islanded_Success);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ProjectLevels, EachLevel, ::testing::ValuesIn(manifestFlightLevels()),
