@@ -44,7 +44,7 @@ def store(mode, number):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("out")
-    parser.add_argument("--frames", type=int, default=1500)
+    parser.add_argument("--frames", type=int, default=3400)  # the take-off roll ends near 3000 at 0.02 s
     parser.add_argument("--game", default=os.path.join(manifest.ROOT, "build", "aerodrome"))
     parser.add_argument("--only", nargs="*")
     parser.add_argument("--size", default="960x540")
