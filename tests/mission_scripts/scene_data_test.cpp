@@ -1,36 +1,22 @@
 // Scene data reaches every mission script by its class and field names, and the names they
 // call by name (scheduled calls, routines) are registered.
-#include <algorithm>
-
 #include "mission_scripts/fixture.h"
 #include "missions/completion_zones.h"
 #include "missions/superhero_enable.h"
 #include "missions/thunder.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "support/registered.h"
 
 namespace aero::test {
 namespace {
 
 class MissionSceneData : public MissionFixture {};
 
-std::vector<std::string> fieldNames(const ClassInfo& cls) {
-  std::vector<std::string> out;
-  for (const FieldInfo* f : cls.allFields()) out.push_back(f->name);
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 TEST_F(MissionSceneData, EveryClassRegistersItsFieldsAndCalledNames) {
   const std::vector<std::string> display = {"Ena_Cam",  "player_0", "player_1", "player_2",
                                             "player_3", "player_4", "player_5"};
-  struct Row {
-    const char* cls;
-    std::vector<std::string> fields;  // sorted
-    std::vector<std::string> methods;
-    std::vector<std::string> routines;
-  };
-  const Row rows[] = {
+  const RegisteredBehaviour rows[] = {
       {"ModernLvl_Comp", display, {}, {"Completed"}},
       {"RescueLvl_Comp", display, {}, {"Completed"}},
       {"RescueLvl3_Comp", {"Ena_Cam", "parachute"}, {}, {"Completed"}},
@@ -51,25 +37,7 @@ TEST_F(MissionSceneData, EveryClassRegistersItsFieldsAndCalledNames) {
       {"LightingSlab", {}, {"DisableLight"}, {}},
       {"city", {"city2", "city3", "city4", "city5"}, {}, {}},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.cls);
-    const ClassInfo* cls = Registry::get().find(r.cls);
-    ASSERT_NE(cls, nullptr);
-    EXPECT_TRUE(cls->create);
-    EXPECT_TRUE(cls->isA(*Registry::get().find("Behaviour")));
-    EXPECT_EQ(fieldNames(*cls), r.fields);
-    for (const std::string& m : r.methods) {
-      const MethodInfo* info = cls->findMethod(m);
-      ASSERT_NE(info, nullptr) << m;
-      EXPECT_EQ(info->arg, ArgKind::None);
-      EXPECT_FALSE(info->isRoutine);
-    }
-    for (const std::string& m : r.routines) {
-      const MethodInfo* info = cls->findMethod(m);
-      ASSERT_NE(info, nullptr) << m;
-      EXPECT_TRUE(info->isRoutine);
-    }
-  }
+  for (const RegisteredBehaviour& r : rows) expectRegistered(r);
 }
 
 TEST_F(MissionSceneData, ASceneSetsTheirFieldsAndReferences) {

@@ -1,8 +1,6 @@
 // Scene data reaches every prop by its class and field names, with the defaults a new
 // component has; the names called by name are registered methods.
 
-#include <algorithm>
-
 #include "platform/core/engine.h"
 #include "platform/render/light.h"
 #include "props/fixture.h"
@@ -10,26 +8,15 @@
 #include "props/object_on.h"
 #include "props/rotator.h"
 #include "props/translate.h"
+#include "support/registered.h"
 
 namespace aero::test {
 namespace {
 
 class PropsSceneData : public PropsTest {};
 
-std::vector<std::string> fieldNames(const ClassInfo& cls) {
-  std::vector<std::string> out;
-  for (const FieldInfo* f : cls.allFields()) out.push_back(f->name);
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 TEST_F(PropsSceneData, EveryClassRegistersItsFieldsAndCalledNames) {
-  struct Row {
-    const char* cls;
-    std::vector<std::string> fields;  // sorted
-    std::vector<std::string> methods;
-  };
-  const Row rows[] = {
+  const RegisteredBehaviour rows[] = {
       {"Rotate1", {}, {}}, {"Rotate2", {}, {}}, {"Rotate3", {}, {}}, {"Rotate4", {}, {}},
       {"Rotate5", {}, {}}, {"Rotate6", {}, {}}, {"Rotate7", {}, {}}, {"Rotate8", {}, {}},
       {"Rotator", {"ForwardX", "ForwardY", "ForwardZ", "ReverseX", "ReverseY", "ReverseZ", "speed"}, {}},
@@ -49,19 +36,7 @@ TEST_F(PropsSceneData, EveryClassRegistersItsFieldsAndCalledNames) {
       {"BarrierTrigger", {"AnimCubes"}, {}},
       {"lockRot", {"av", "bv", "cv"}, {}},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.cls);
-    const ClassInfo* cls = Registry::get().find(r.cls);
-    ASSERT_NE(cls, nullptr);
-    EXPECT_TRUE(cls->create);
-    EXPECT_TRUE(cls->isA(*Registry::get().find("Behaviour")));
-    EXPECT_EQ(fieldNames(*cls), r.fields);
-    for (const std::string& m : r.methods) {
-      const MethodInfo* info = cls->findMethod(m);
-      ASSERT_NE(info, nullptr) << m;
-      EXPECT_EQ(info->arg, ArgKind::None);
-    }
-  }
+  for (const RegisteredBehaviour& r : rows) expectRegistered(r);
 }
 
 TEST_F(PropsSceneData, ASceneSetsTheirFieldsAndReferences) {
