@@ -324,5 +324,31 @@ TEST_F(FlightLevels, ACrashShowsTheCrashCameraOverTheChosenOne) {
   for (const auto& c : heli->All_camera) EXPECT_FALSE(c->enabled()) << c->object()->path();
 }
 
+// A take-off that stays on its wheels through the threshold, as a new pilot's may, is no landing:
+// the approach cut waits until the course has begun.
+TEST_F(FlightLevels, ATakeOffRollThroughTheThresholdDoesNotCutToTheLandingCamera) {
+  freshStore(1, keys::T_NewLevels);
+  MenuManager::plane_number = 0;
+  ASSERT_TRUE(SceneManager::get().loadNow("Level1NewMode"));
+  step(1, kDt);
+  Game_Manager::instance->obj_okbtn();
+  HeliController* heli = HeliController::instance.get();
+  ASSERT_NE(heli, nullptr);
+  Object* cut = engine().find("Extras")->findChild("ApproachCut");
+  ASSERT_NE(cut, nullptr);
+  Input::get().keyDown("E");  // full throttle, the stick left alone
+  int n = 0;
+  for (; n < 3000 && heli->transform()->position().z < -100; ++n) {
+    step(1, kDt);
+    ASSERT_FLOAT_EQ(Time::timeScale(), 1) << "slow motion at z " << heli->transform()->position().z;
+  }
+  Input::get().keyUp("E");
+  ASSERT_LT(n, 3000) << "the aircraft never rolled past the threshold";
+  EXPECT_LT(heli->transform()->position().y, 7) << "it crossed the threshold on the ground";
+  EXPECT_FALSE(cut->activeSelf());
+  EXPECT_NE(shownCamera(), engine().find("Extras")->findChild("ApproachCamera")->getComponent<Camera>());
+  EXPECT_TRUE(loggedErrors().empty()) << errors();
+}
+
 }  // namespace
 }  // namespace aero::test

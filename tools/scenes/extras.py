@@ -9,7 +9,8 @@ extras keys:
                     buttons of the HUD once the aircraft rolls through it
     approach_cut    (default true) a volume on the short final, over the runway's threshold,
                     that cuts in slow motion to a camera beside the runway watching the
-                    aircraft touch down
+                    aircraft touch down; armed when the aircraft reaches the course's first
+                    ring or star
 """
 import course
 import flight_template as ft
@@ -27,6 +28,7 @@ CUT_INTO_ZONE = 15
 CUT_HEIGHT = 3.5
 CUT_SIZE = (80, 7, 30)
 WATCH_INTO_ZONE, WATCH_ASIDE = 110, 35     # beside the touchdown, on the airport's side
+ARM_SIZE = (40, 10, 40)                    # round the course's first ring or star, clear of the runway
 
 
 def control_reveal(level):
@@ -41,10 +43,16 @@ def approach_cut(level):
     cut = course.on_landing_runway(level, -length / 2 + CUT_INTO_ZONE, 0, CUT_HEIGHT)
     camera = obj("ApproachCamera", [ft.camera_c(45), {"class": "LookatAirplan"}], position=watch,
                  active=False)
+    # Armed only once the course has begun: a take-off that rolls through the threshold on its
+    # wheels must not cut to the landing camera in slow motion.
     volume = box("ApproachCut", cut, CUT_SIZE, trigger=True, rotation=(0, heading, 0) if heading else None,
+                 active=False,
                  components=[{"class": "PlaneCam", "Plane": "Extras/ApproachCamera",
                               "PlaneCamera": {"path": "Extras/ApproachCamera", "component": "Camera"}}])
-    return [volume, camera]
+    first = (level["course"].get("rings") or level["course"]["stars"])[0]
+    arm = box("ArmApproachCut", first, ARM_SIZE, trigger=True,
+              components=[{"class": "JoyBtns_On", "JoyBtns": ["Extras/ApproachCut"]}])
+    return [volume, arm, camera]
 
 
 def objects(level):
