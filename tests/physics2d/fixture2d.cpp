@@ -45,12 +45,7 @@ Rigidbody2D* Physics2DTest::circle(const std::string& name, Vec2 pos, float radi
 
 BoxCollider2D* Physics2DTest::staticBox(const std::string& name, Vec2 pos, Vec2 size,
                                         bool trigger) {
-  Object* o = make(name);
-  o->transform()->setPosition(Vec3(pos, 0));
-  auto* c = o->addComponent<BoxCollider2D>();
-  c->size = size;
-  c->isTrigger = trigger;
-  return c;
+  return box2D(name, pos, size, trigger);
 }
 
 void Physics2DTest::drag(Rigidbody2D* rb, Vec2 from, Vec2 to, int frames, int hold, Vec2 grab) {

@@ -74,12 +74,7 @@ Object* PuzzleTest::vehicle(const std::string& name, Vec2 pos, Vec2 size) {
 }
 
 BoxCollider2D* PuzzleTest::area(const std::string& name, Vec2 pos, Vec2 size, bool trigger) {
-  Object* o = make(name);
-  o->transform()->setPosition(Vec3(pos, 0));
-  auto* c = o->addComponent<BoxCollider2D>();
-  c->size = size;
-  c->isTrigger = trigger;
-  return c;
+  return box2D(name, pos, size, trigger);
 }
 
 AudioSource* PuzzleTest::sound(const std::string& name) {

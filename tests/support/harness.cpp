@@ -35,6 +35,15 @@ Object* EngineTest::make(const std::string& name, Object* parent) {
   return Engine::get().createObject(name, parent);
 }
 
+BoxCollider2D* EngineTest::box2D(const std::string& name, Vec2 pos, Vec2 size, bool trigger) {
+  Object* o = make(name);
+  o->transform()->setPosition(Vec3(pos, 0));
+  auto* c = o->addComponent<BoxCollider2D>();
+  c->size = size;
+  c->isTrigger = trigger;
+  return c;
+}
+
 }  // namespace aero::test
 
 namespace aero::test {

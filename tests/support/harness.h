@@ -10,6 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/physics2d/physics2d.h"
 
 namespace aero::test {
 
@@ -22,6 +23,8 @@ class EngineTest : public ::testing::Test {
   void step(int frames = 1, double dt = 1.0 / 60.0);
   // A new root object (or child), created at once.
   Object* make(const std::string& name, Object* parent = nullptr);
+  // A new root object at `pos` with a 2D box of `size` (a static solid, or a trigger area).
+  BoxCollider2D* box2D(const std::string& name, Vec2 pos, Vec2 size, bool trigger);
   // Builds a scene from JSON text (the scene-file form) and makes it the active scene;
   // fails the test with the loader's messages when it does not build.
   void loadScene(const std::string& json, const std::string& name = "Test", int buildIndex = 0);
