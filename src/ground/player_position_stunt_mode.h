@@ -3,12 +3,12 @@
 // chosen in the hangar (MenuManager.plane_number 0 to 5).
 
 #include "platform/core/object.h"
+#include "state/chosen_aircraft.h"
 
-class PlayerPositionStuntMode : public aero::Behaviour {
+// The six aircraft fields are inactive in the scene.
+class PlayerPositionStuntMode : public aero::Behaviour, public state::ChosenAircraft {
  public:
   aero::Ref<aero::Object> Airport;
-  // The six aircraft, inactive in the scene.
-  aero::Ref<aero::Object> player_0, player_1, player_2, player_3, player_4, player_5;
 
   void awake() override;
 };

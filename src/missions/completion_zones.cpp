@@ -1,7 +1,5 @@
 #include "missions/completion_zones.h"
 
-#include <iterator>
-
 #include "state/family_row.h"
 #include "state/heli_controller_state.h"
 #include "state/menu_manager_state.h"
@@ -17,17 +15,6 @@ const CompletionZoneRow kZones[] = {
 };
 
 const CompletionZoneRow kNoZone{"", 0};
-
-// The display model of aircraft n, with its field name.
-struct DisplayModel {
-  aero::Ref<aero::Object> AircraftDisplayZone::*field;
-  const char* name;
-};
-constexpr DisplayModel kModels[] = {
-    {&AircraftDisplayZone::player_0, "player_0"}, {&AircraftDisplayZone::player_1, "player_1"},
-    {&AircraftDisplayZone::player_2, "player_2"}, {&AircraftDisplayZone::player_3, "player_3"},
-    {&AircraftDisplayZone::player_4, "player_4"}, {&AircraftDisplayZone::player_5, "player_5"},
-};
 
 }  // namespace
 
@@ -47,12 +34,8 @@ aero::Routine CompletionZone::Completed() {
   state::completeLevel(*this);
 }
 
-void AircraftDisplayZone::showGoal() {
-  // Any other number shows none.
-  const int n = state::MenuManager::plane_number;
-  if (n < 0 || n >= static_cast<int>(std::size(kModels))) return;
-  flight::setActive(this->*kModels[n].field, true, *this, kModels[n].name);
-}
+// Any number outside 0 to 5 shows none.
+void AircraftDisplayZone::showGoal() { activateChosen(*this); }
 
 void RescueLvl3_Comp::showGoal() { flight::setActive(parachute, true, *this, "parachute"); }
 
@@ -71,8 +54,7 @@ void zoneFields(aero::ClassBuilder<T>& c) {
 template <class T>
 void displayFields(aero::ClassBuilder<T>& c) {
   zoneFields(c);
-  for (const DisplayModel& m : kModels)
-    c.field(m.name, static_cast<aero::Ref<aero::Object> T::*>(m.field));
+  state::ChosenAircraft::registerFields(c);
 }
 
 }  // namespace

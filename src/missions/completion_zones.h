@@ -7,6 +7,7 @@
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "state/chosen_aircraft.h"
 
 struct CompletionZoneRow {
   const char* className;
@@ -33,10 +34,7 @@ class CompletionZone : public aero::Behaviour {
 };
 
 // Shows the display model of the aircraft the player flies.
-class AircraftDisplayZone : public CompletionZone {
- public:
-  aero::Ref<aero::Object> player_0, player_1, player_2, player_3, player_4, player_5;
-
+class AircraftDisplayZone : public CompletionZone, public state::ChosenAircraft {
  protected:
   using CompletionZone::CompletionZone;
   void showGoal() override;
