@@ -38,10 +38,14 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
   app.add_option("--ads", out.ads, "Ads service: house or off")->check(CLI::IsMember({"house", "off"}));
   app.add_flag("--autopilot", out.autopilot, "Let the bot fly the active flight level");
   app.add_option("--data", out.dataDir, "The folder holding scenes/ and assets/")->check(CLI::ExistingDirectory);
+  app.set_version_flag("--version", "aerodrome " AERO_VERSION, "Print the game's version");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     std::cout << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    std::cout << e.what() << "\n";
     return 0;
   } catch (const CLI::ParseError& e) {
     std::cerr << "aerodrome: " << e.what() << "\n(see aerodrome --help)\n";

@@ -1,5 +1,6 @@
 #include "app/report.h"
 
+#include "platform/core/assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -53,6 +54,7 @@ nlohmann::json buildReport(std::uint64_t frames, const std::vector<WatchSpec>& w
   nlohmann::json report;
   report["scene"] = SceneManager::get().activeName();
   report["buildIndex"] = SceneManager::get().activeBuildIndex();
+  report["dataDir"] = dataDir().string();
   report["frames"] = frames;
   report["gameTime"] = t.time;
   report["timeScale"] = t.timeScale;

@@ -8,8 +8,20 @@ std::map<std::string, std::function<bool(const std::string&)>>& kinds() {
   static std::map<std::string, std::function<bool(const std::string&)>> map;
   return map;
 }
+// An installed game keeps its data in <prefix>/share/aerodrome beside <prefix>/bin; a game run
+// from its build folder reads the source tree it was built from.
+std::filesystem::path defaultDataDir() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "aerodrome";
+    if (std::filesystem::is_regular_file(installed / "scenes" / "build.json", ec)) return installed;
+  }
+  return AERO_SOURCE_DIR;
+}
+
 std::filesystem::path& dataDirPath() {
-  static std::filesystem::path dir = AERO_SOURCE_DIR;
+  static std::filesystem::path dir = defaultDataDir();
   return dir;
 }
 }  // namespace

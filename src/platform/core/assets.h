@@ -22,7 +22,8 @@ bool assetExists(const std::string& kind, const std::string& name);
 // absolute, and no ".." or backslash that would lead out of it.
 bool usableAsFileName(const std::string& name);
 
-// The folder holding scenes/ and assets/ (the source tree by default).
+// The folder holding scenes/ and assets/: by default an installed game's share/aerodrome, else
+// the source tree the game was built from.
 const std::filesystem::path& dataDir();
 void setDataDir(const std::filesystem::path& dir);
 
