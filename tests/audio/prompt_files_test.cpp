@@ -101,6 +101,28 @@ TEST_F(PromptFiles, RecordingsAreAudibleCallOutsTrimmedToTheSpeech) {
   }
 }
 
+// The other defaults are baked by tools/audio/bake_sounds.cpp so no run synthesizes them: each
+// resolves to its file, and the file holds exactly what its recipe makes today (a changed recipe
+// needs a rebake).
+TEST_F(PromptFiles, EveryOtherDefaultResolvesToItsBakedFile) {
+  int baked = 0;
+  for (const std::string& name : synth::defaultClipNames()) {
+    if (synth::defaultIsSpeech(name)) continue;
+    ++baked;
+    SCOPED_TRACE(name);
+    const auto file = soundsDir() / (name + ".wav");
+    ASSERT_TRUE(std::filesystem::exists(file)) << file << " is missing: run build/aero_bake_sounds assets/sounds";
+    AudioClip* clip = AudioClip::findAsset(name);
+    ASSERT_NE(clip, nullptr);
+    const auto made = synth::makeDefault(name);
+    EXPECT_EQ(clip->sampleRate(), made->sampleRate());
+    EXPECT_TRUE(clip->samples() == made->samples()) << file << " is stale: run build/aero_bake_sounds assets/sounds";
+  }
+  EXPECT_GT(baked, 0);
+  for (const char* name : kPrompts) EXPECT_TRUE(synth::defaultIsSpeech(name)) << name;
+  EXPECT_TRUE(loggedErrors().empty());
+}
+
 // A broken file would only be logged and replaced by the stand-in at run time; catch it here.
 TEST_F(PromptFiles, EverySoundFileLoads) {
   int files = 0;

@@ -442,6 +442,11 @@ bool defaultLoops(const std::string& name) {
                r->kind == Kind::Alarm);
 }
 
+bool defaultIsSpeech(const std::string& name) {
+  const Recipe* r = findRecipe(name);
+  return r && r->kind == Kind::Prompt;
+}
+
 std::shared_ptr<AudioClip> makeDefault(const std::string& name) {
   const Recipe* r = findRecipe(name);
   if (!r) return nullptr;

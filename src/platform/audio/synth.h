@@ -25,6 +25,9 @@ const std::vector<std::string>& defaultClipNames();
 bool hasDefault(const std::string& name);
 // Whether the default is made to loop seamlessly (engine, wind, music, alarm loops).
 bool defaultLoops(const std::string& name);
+// Whether the default stands in for a spoken prompt (recorded by tools/audio/make_prompts.sh);
+// the other defaults are baked into WAV files by tools/audio/bake_sounds.cpp.
+bool defaultIsSpeech(const std::string& name);
 // Synthesizes the default clip of that name; nullptr when the table has none.
 std::shared_ptr<AudioClip> makeDefault(const std::string& name);
 
