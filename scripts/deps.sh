@@ -8,7 +8,7 @@ PACKAGES=(
   nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils
-  librsvg2-bin desktop-file-utils appstream
+  librsvg2-bin desktop-file-utils appstream xdotool
 )
 
 missing=()
