@@ -71,7 +71,7 @@ def label(name, text, pos=(0, 0), size=(400, 60), font=28, color="#ffffff", anch
 
 def button(name, text, pos, size, clicks, color="#2f6fb5", font=26, anchors=CENTER,
            children=None, active=True, interactable=True, extra=None):
-    comps = [rect(anchors, pos, size), image_c(color),
+    comps = [rect(anchors, pos, size), image_c(color, sprite="button"),
              {"class": "Button", "interactable": interactable, "onClick": clicks}]
     if extra:
         comps.extend(extra)
