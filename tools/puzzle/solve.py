@@ -7,7 +7,8 @@ player's vehicle, upright; the exit lies below the bottom row in its column. A m
 vehicle any number of free cells along its axis; the level is solved as soon as nothing stands
 between the player's vehicle and the bottom edge.
 
-    python3 tools/puzzle/solve.py [--manifest FILE]   # every puzzle level of the manifest
+    python3 tools/puzzle/solve.py [--manifest FILE] [--json]   # every puzzle level of the manifest
+    python3 tools/puzzle/solve.py --rows ROW ... [--json]      # one board
 """
 import argparse
 import collections
@@ -148,11 +149,26 @@ def main():
     import manifest
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--manifest", default=manifest.DEFAULT_PATH)
+    parser.add_argument("--rows", nargs="+", help="solve this board instead of the manifest's")
+    parser.add_argument("--json", action="store_true", help="print the moves as JSON")
     args = parser.parse_args()
-    levels = manifest.load(args.manifest)
-    for m, n, entry in levels.levels(kind="puzzle"):
-        moves = solve(entry["place"]["rows"])
-        print("level %2d: %s" % (n, "no solution" if moves is None else "%d moves" % len(moves)))
+    if args.rows:
+        boards = [(0, args.rows)]
+    else:
+        boards = [(n, entry["place"]["rows"]) for _, n, entry in manifest.load(args.manifest).levels(kind="puzzle")]
+    out = []
+    for n, rows in boards:
+        try:
+            moves = solve(rows)
+            out.append({"level": n, "rows": rows, "moves": moves})
+        except BoardError as e:
+            out.append({"level": n, "rows": rows, "error": str(e)})
+    if args.json:
+        print(json.dumps(out))
+        return
+    for r in out:
+        what = r.get("error") or ("no solution" if r["moves"] is None else "%d moves" % len(r["moves"]))
+        print("level %2d: %s" % (r["level"], what))
 
 
 if __name__ == "__main__":

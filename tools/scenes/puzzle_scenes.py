@@ -120,7 +120,7 @@ def puzzle_scene(levels):
     roots = [puzzle_apron.level_root(n, e) for n, e in entries]
     names = [r["name"] for r in roots]
     height = max(puzzle_apron.board(e)[1] for _, e in entries)
-    analytics = [obj("Level%d" % n, [], active=False) for n, _ in entries]
+    analytics = [obj("Level%dAnalytics" % n, [], active=False) for n, _ in entries]
     return {"objects": [
         camera(height),
         obj("Directional Light", [{"class": "Light", "type": "Directional", "intensity": 1.0}],
