@@ -20,6 +20,8 @@ namespace {
 
 // Frames between two taps, so that a panel can answer the first.
 constexpr int kTapCooldownFrames = 10;
+// Frames the win panel is looked at before its next button is pressed.
+constexpr int kPanelLookFrames = 40;
 // Frames the finger rests at the end of a drag before it lifts.
 constexpr int kSettleFrames = 2;
 
@@ -62,7 +64,7 @@ void PuzzlePilot::enable(bool on) {
 
 void PuzzlePilot::reset() {
   enabled_ = false;
-  fingerDown_ = tapPending_ = nextTapped_ = false;
+  fingerDown_ = tapPending_ = nextTapped_ = panelSeen_ = false;
   level_.reset();
   moves_.clear();
   move_ = -1;
@@ -132,12 +134,17 @@ void PuzzlePilot::endFrame() {
     auto it = allMoves_.find(level->name());
     moves_ = it == allMoves_.end() ? std::vector<Move>() : it->second;
     move_ = 0;
-    nextTapped_ = false;
+    nextTapped_ = panelSeen_ = false;
   }
 
   if (Object* next = nextButton(*zone)) {
     release();
-    // Once: the panel stays up behind the loading overlay until the menu loads.
+    // A look at the panel first, as a player takes; then one tap: the panel stays up behind
+    // the loading overlay until the menu loads.
+    if (!panelSeen_) {
+      panelSeen_ = true;
+      cooldown_ = kPanelLookFrames;
+    }
     if (cooldown_ == 0 && !nextTapped_)
       if (auto centre = ui::screenCenterOf(*next)) {
         tap(*centre);

@@ -62,7 +62,8 @@ class PuzzlePilot : public EngineService {
   int move_ = -1;
   bool fingerDown_ = false;
   bool tapPending_ = false;  // a tap's press waiting for its release
-  bool nextTapped_ = false;  // the win panel's next button was pressed
+  bool panelSeen_ = false;   // the win panel has shown
+  bool nextTapped_ = false;  // its next button was pressed
   Vec2 finger_{0, 0};        // world point under the finger
   Vec2 grab_{0, 0};          // finger minus vehicle centre when the drag began
   int settle_ = 0;           // frames left to let the vehicle catch up before lifting

@@ -10,7 +10,7 @@ apron    the colour of the apron's concrete (default a mid grey)
 
 One cell is one world unit; the board is centred on the origin of the x/y plane that the 2D
 physics uses, seen by an orthographic camera looking along +z. Blockers of length 2 are cars
-and tugs, of length 3 fuel trucks and buses, by letter. Every vehicle is held to its axis by its
+and tugs, of length 3 fuel trucks and buses, by letter, never of the player's kind. Every vehicle is held to its axis by its
 body's constraints and is a little shorter and narrower than its cells, so resting neighbours
 never touch.
 """
@@ -36,6 +36,8 @@ MESHES = {
 }
 BLOCKERS = {2: ["car", "tug"], 3: ["fuel truck", "bus"]}
 TINTS = ["#ffffff", "#c9ddff", "#ffd9b0", "#d8ffd0", "#f0d0ff", "#fff4a0"]
+# The long vehicles' roofs are pale: they take stronger colours.
+LONG_TINTS = ["#7fb2ff", "#ffb070", "#9ee08a", "#d59cff"]
 
 
 def board(entry):
@@ -110,7 +112,7 @@ def player(root, width, height, v, kind):
          "WinParticle": here + "/Sparkle"},
     ], [
         model(kind, v.length, 180),
-        sprite("Marker", "#f2b33d", (WIDTH + 0.12, v.length - GAP + 0.12), (0, 0, -0.01)),
+        sprite("Marker", "#35d0ff", (WIDTH + 0.12, v.length - GAP + 0.12), (0, 0, -0.01)),
         obj("Headlights", [], lights, active=False),
         obj("Arrows", [], arrows, active=False),
         sound("Horn", "car_horn"), sound("Cross", "car_cross"), sound("Win", "win_sound"),
@@ -120,12 +122,13 @@ def player(root, width, height, v, kind):
     ], position=vehicle_centre(width, height, v) + (0,))
 
 
-def blocker(width, height, v, index):
-    kinds = BLOCKERS[min(v.length, 3)]
+def blocker(width, height, v, index, player_kind):
+    # Never the player's kind: the vehicle to free stands out at a glance.
+    kinds = [k for k in BLOCKERS[min(v.length, 3)] if k != player_kind]
     kind = kinds[ord(v.name) % len(kinds)]
     heading = (0 if ord(v.name) % 2 else 180) if v.vertical else (90 if ord(v.name) % 2 else -90)
     return obj(vehicle_name(v), [body(v.vertical), collider(v), {"class": "TouchDrag"}],
-               [model(kind, v.length, heading, TINTS[index % len(TINTS)])],
+               [model(kind, v.length, heading, (LONG_TINTS if v.length > 2 else TINTS)[index % 4])],
                position=vehicle_centre(width, height, v) + (0,))
 
 
@@ -172,12 +175,14 @@ def level_root(number, entry):
     p = next(v for v in vehicles if v.name == solve.PLAYER)
     exit_x, _ = cell_centre(width, height, p.col, 0)
     bottom = -height / 2
-    others = [blocker(width, height, v, i) for i, v in enumerate(v for v in vehicles if v.name != solve.PLAYER)]
+    kind = place.get("player", "tug")
+    others = [blocker(width, height, v, i, kind)
+              for i, v in enumerate(v for v in vehicles if v.name != solve.PLAYER)]
     shine = sprite("Shine", "#ffe27a90", (1.4, 1.4), (0, 0, -0.05), active=False,
                    extra=[{"class": "FinishShineRotate", "Speed": 120}], order=3)
     return obj(root, [], [
         apron(width, height, exit_x, place.get("apron", "#8a8f96")),
-        player(root, width, height, p, place.get("player", "tug")),
+        player(root, width, height, p, kind),
         obj("Vehicles", [], others),
         obj("Finish", [{"class": "BoxCollider2D", "size": [0.9, 0.4], "isTrigger": True}], [
             sprite("Stripe", "#f2b33d", (1.0, 0.4), (0, 0, -0.01)),
