@@ -13,6 +13,7 @@
 #include "menus/menu_manager.h"
 #include "platform/animation/player.h"
 #include "platform/core/assets.h"
+#include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/prefs/prefs.h"
@@ -287,6 +288,7 @@ TEST_P(EachPuzzleLevel, TheBotSolvesItByDragsAndNextLeadsBackToThePuzzlePage) {
   app::PuzzlePilot::get().enable(true);
   step(1, kDt);
   ASSERT_TRUE(shown(root));
+  EXPECT_EQ(device::orientation(), device::Orientation::Portrait);
   EXPECT_FALSE(shown(root + "/Player/Headlights")) << "the lane is blocked at the start";
   for (int k = 1; k <= count; ++k)
     EXPECT_EQ(shown("Analytics/Level" + std::to_string(k) + "Analytics"), k == n) << "analytics object " << k;
@@ -303,10 +305,13 @@ TEST_P(EachPuzzleLevel, TheBotSolvesItByDragsAndNextLeadsBackToThePuzzlePage) {
   until([&] { return SceneManager::get().activeName() == "MainMenu"; }, 600);
   ASSERT_EQ(SceneManager::get().activeName(), "MainMenu");
   step(2, kDt);
-  if (n < count)
+  if (n < count) {
     EXPECT_TRUE(shown("Canvas2D/LevelSel_AJ")) << "the puzzle's level page";
-  else
+    EXPECT_EQ(device::orientation(), device::Orientation::Portrait) << "the puzzle's page is portrait too";
+  } else {
     EXPECT_TRUE(shown("Canvas/Mode_selection")) << "the mode selection after the last level";
+    EXPECT_EQ(device::orientation(), device::Orientation::LandscapeLeft);
+  }
   EXPECT_FALSE(CarEscapeGamePlay::IsHelipnl_2d || CarEscapeGamePlay::nextt_2d) << "the menu clears its flags";
   EXPECT_TRUE(loggedErrors().empty()) << errors();
 }

@@ -176,7 +176,7 @@ def selection_scene(levels, links):
                 {"path": "", "property": "localScale.x", "keys": [[0, 1], [0.5, 1.15], [1, 1]]},
                 {"path": "", "property": "localScale.y", "keys": [[0, 1], [0.5, 1.15], [1, 1]]}]}},
             {"class": "ScrollAnimScript", "ScrollAnim": "Canvas/LevelsPanel/ScrollHint"}],
-            [label("Text", "more levels below", size=(0, 0), font=22, anchors=FULL)]),
+            [label("Text", "win a level to open the next", size=(0, 0), font=22, anchors=FULL)]),
         coins("LevelsCoins", (-140, -150), anchor_at(1, 1)),
         button("Back", "BACK", (110, 60), (180, 70), [switch("Canvas/LevelsPanel", "Hide"),
                                                      switch("Canvas/ModePanel", "Show")],
