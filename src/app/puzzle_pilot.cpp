@@ -180,8 +180,8 @@ void PuzzlePilot::drag(Object& vehicle, Vec2 to) {
       ++move_;
       return;
     }
+    // Grabbed at its centre, so the finger's goal is the vehicle's.
     finger_ = centreOf(vehicle);
-    grab_ = Vec2(0, 0);
     auto at = toScreen(finger_);
     if (!at) return;
     in.fingerDown(0, *at);
@@ -189,8 +189,7 @@ void PuzzlePilot::drag(Object& vehicle, Vec2 to) {
     settle_ = kSettleFrames;
     return;
   }
-  const Vec2 goal = to + grab_;
-  const Vec2 gap = goal - finger_;
+  const Vec2 gap = to - finger_;
   const float length = glm::length(gap);
   if (length > 1e-4f) {
     finger_ += length <= kStride ? gap : gap * (kStride / length);

@@ -65,7 +65,6 @@ class PuzzlePilot : public EngineService {
   bool panelSeen_ = false;   // the win panel has shown
   bool nextTapped_ = false;  // its next button was pressed
   Vec2 finger_{0, 0};        // world point under the finger
-  Vec2 grab_{0, 0};          // finger minus vehicle centre when the drag began
   int settle_ = 0;           // frames left to let the vehicle catch up before lifting
   int cooldown_ = 0;         // frames before the next tap
   std::filesystem::path movesFrom_;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Searches for airport-jam boards by their fewest moves: random boards grown by hill climbing
-on the solver's move count; prints one board per move count found, as manifest rows.
+on the solver's move count; prints a board the first time a move count is reached, as
+manifest rows.
 
     python3 tools/puzzle/design.py [--width 6] [--height 7] [--seed 1] [--rounds 4000]
 """
@@ -59,7 +60,7 @@ def main():
     rng = random.Random(args.seed)
     found = {}
     exit_col = args.width // 2 - 1
-    for restart in range(args.rounds // 400):
+    for _ in range(args.rounds // 400):
         grid = empty(args.width, args.height)
         place(grid, "P", exit_col, rng.randrange(1, 3), 2, True)
         best = ["".join(r) for r in grid]

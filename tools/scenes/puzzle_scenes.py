@@ -7,6 +7,7 @@ level's board by puzzle_apron.py.
 
 Run through tools/scenes/generate.py, which writes every generated scene.
 """
+import json
 import os
 
 import manifest
@@ -44,7 +45,7 @@ def coins(name, pos, anchors):
 def sound_badges():
     """The sound-on and sound-off marks; the scene shows the one that "Sound" holds."""
     return [label(name, text, (-140, -106), (220, 40), 20, color, anchors=anchor_at(1, 1), active=False)
-            for name, text, color in (("SoundOn", "SOUND ON", "#9fe29a"), ("SoundOff", "SOUND OFF", "#e29a9a"))]
+            for name, text, color in (("SoundOn", "SOUND ON", "#1d6b2a"), ("SoundOff", "SOUND OFF", "#8a2424"))]
 
 
 def loading_overlay(path, start=0, speed=40):
@@ -221,7 +222,6 @@ def generate(levels, scenes_dir):
     mode = levels.mode(MODE)
     if len(mode["levels"]) != mode["count"]:
         return
-    import json
     with open(os.path.join(manifest.ROOT, "config", "links.json")) as f:
         links = json.load(f)
     write(os.path.join(scenes_dir, SCENE + ".json"), puzzle_scene(levels))
