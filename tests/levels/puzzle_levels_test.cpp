@@ -144,7 +144,9 @@ TEST(PuzzleSolver, TheLevelsAreSolvableDistinctAndRiseFromTwoMovesToAtLeast25) {
     ASSERT_FALSE(r.contains("error")) << "level " << n << ": " << r.at("error");
     ASSERT_FALSE(r.at("moves").is_null()) << "level " << n << " cannot be solved";
     const int moves = static_cast<int>(r.at("moves").size());
-    if (n == 1) EXPECT_EQ(moves, 2) << "the first level";
+    if (n == 1) {
+      EXPECT_EQ(moves, 2) << "the first level";
+    }
     EXPECT_GT(moves, last) << "level " << n << " is no harder than the one before it";
     last = moves;
     EXPECT_TRUE(boards.insert(r.at("rows").get<std::vector<std::string>>()).second) << "level " << n << " repeats a board";
