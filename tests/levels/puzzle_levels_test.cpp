@@ -477,5 +477,21 @@ TEST_F(PuzzleLevels, TheSelectionScreenPicksALevelThatTheBotSolves) {
   EXPECT_TRUE(loggedErrors().empty()) << errors();
 }
 
+// A level picked later on the main menu's puzzle page is the one played, not the selection
+// screen's earlier pick.
+TEST_F(PuzzleLevels, TheMenusPuzzlePageReplacesAnEarlierSelectionScreenPick) {
+  storeReaching(1);
+  Prefs::global().setInt(keys::Mode, 1);
+  LevelSelectionCarEscape::LevelNoBegineer = 2;
+  ASSERT_TRUE(SceneManager::get().loadNow("MainMenu"));
+  step(1, kDt);
+  MenuManager* menu = eng().findComponent<MenuManager>();
+  ASSERT_TRUE(menu);
+  menu->AJ_Lvls(4);
+  ASSERT_TRUE(SceneManager::get().loadNow(kScene));
+  step(1, kDt);
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(shown("Level" + std::to_string(n)), n == 4) << n;
+}
+
 }  // namespace
 }  // namespace aero::test
