@@ -1,4 +1,5 @@
 #include "app/autopilot.h"
+#include "app/puzzle_pilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,7 +173,10 @@ void Autopilot::enable(bool on) {
   phase_ = Phase::Idle;
 }
 
-void enableAutopilot() { Autopilot::get().enable(true); }
+void enableAutopilot() {
+  Autopilot::get().enable(true);
+  PuzzlePilot::get().enable(true);
+}
 
 void Autopilot::reset() {
   // A reset engine starts a new run: the input is released already, and the bot is off until

@@ -284,6 +284,9 @@ void MenuManager::Stunt_Lvls(int lvlNum) { storeLevel(keys::AS_NewLevels, lvlNum
 void MenuManager::AJ_Lvls(int lvlNum_AJ) {
   show(&M::LevelSel_AJ, false);
   storeLevel(keys::AJ_NewLevels, lvlNum_AJ);
+  // This pick replaces one made earlier on the puzzle's own selection screen, which the puzzle
+  // scene would otherwise play instead.
+  prefs().setInt(keys::Mode, 0);
   show(&M::_2dLoading, true);
 }
 

@@ -11,7 +11,13 @@ void GameManager::start() {
   aero::device::setOrientation(aero::device::Orientation::Portrait);
   const int n = LevelSelectionCarEscape::LevelNoBegineer;
   if (aero::Prefs::global().getInt(keys::Mode) == 1 && n >= 1 && n <= static_cast<int>(Levels.size())) {
-    if (aero::Object* root = need(Levels, n - 1, "Levels")) root->setActive(true);
+    aero::Object* picked = need(Levels, n - 1, "Levels");
+    if (!picked) return;
+    // The pick is the level played: a root the puzzle manager enabled from the menu's level
+    // key would stand on the same apron, its vehicles inside the picked level's.
+    for (const aero::Ref<aero::Object>& other : Levels)
+      if (other.get() && other.get() != picked) other->setActive(false);
+    picked->setActive(true);
   }
 }
 

@@ -69,16 +69,16 @@ TEST_F(PuzzleRoadTest, AirportJamTurnsToPortraitAndALevelButtonShowsItsRouter) {
   EXPECT_FALSE(shown("Canvas2D/LevelSel_AJ"));
   ASSERT_TRUE(shown("Canvas2D/_2dLoading"));
 
-  // Its router takes the puzzle scene, which has no file yet: an error, and the menu stays.
+  // Its router fills its bar and takes the puzzle scene, level 1 enabled.
   auto* router = &the<Loadings>("Canvas2D/_2dLoading");
   ASSERT_GT(router->speed, 0);
   clearLoggedErrors();
-  step(static_cast<int>(100 / router->speed * 60) + 2);
-  EXPECT_FLOAT_EQ(the<Image>("Canvas2D/_2dLoading/Bar/Fill").fillAmount, 1.0f);
-  EXPECT_TRUE(std::ranges::any_of(loggedErrors(), [](const std::string& e) {
-    return e.find("CarEscapeGamePlay") != std::string::npos;
-  })) << errorsText();
-  EXPECT_EQ(SceneManager::get().activeName(), "MainMenu");
+  const int frames = static_cast<int>(100 / router->speed * 60) + 2;
+  for (int i = 0; i < frames && SceneManager::get().activeName() == "MainMenu"; ++i) step(1);
+  ASSERT_EQ(SceneManager::get().activeName(), "CarEscapeGamePlay") << errorsText();
+  Object* level = Engine::get().find("Level1");
+  EXPECT_TRUE(level && level->activeInHierarchy());
+  EXPECT_TRUE(loggedErrors().empty()) << errorsText();
 }
 
 TEST_F(PuzzleRoadTest, BackFromThePuzzleCanvasReturnsToLandscapeModeSelection) {

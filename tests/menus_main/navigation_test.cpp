@@ -93,6 +93,13 @@ TEST_F(Buttons, PuzzleLevelButtonLeavesThePageForItsRouter) {
   EXPECT_EQ(Prefs::global().getInt("AJ_NewLevels"), 6);
 }
 
+TEST_F(Buttons, APuzzleLevelButtonClearsAPickOfThePuzzlesOwnSelectionScreen) {
+  startMenu();
+  Prefs::global().setInt("Mode", 1);
+  press("AJ_Lvls", 4);
+  EXPECT_EQ(Prefs::global().getInt("Mode"), 0);
+}
+
 TEST_F(Buttons, PlayShowsTheLandscapeRouter) {
   startMenu();
   press("PlayLvlBtn");

@@ -231,6 +231,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, SecondRoute,
                                            RouteCase{"NeverPickedThere", 0, 2, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Selection, APickedLevelReplacesTheOneTheMenusKeyEnabled) {
+  Prefs::global().setInt(keys::Mode, 1);
+  LevelSelectionCarEscape::LevelNoBegineer = 2;
+  ASSERT_TRUE(scenes().loadNow("CarEscapeGamePlay"));
+  object("Levels/Level3")->setActive(true);  // as the puzzle manager does for "AJ_NewLevels" 3
+  frames();
+  for (int n = 1; n <= 4; ++n) EXPECT_EQ(shown("Levels/Level" + std::to_string(n)), n == 2) << n;
+}
+
 TEST_F(Selection, TheGameManagerClicksOnEveryPressAndRestarts) {
   ASSERT_TRUE(scenes().loadNow("CarEscapeGamePlay"));
   frames();

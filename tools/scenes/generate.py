@@ -12,6 +12,7 @@ import os
 import flight_scenes
 import manifest
 import menu_scenes
+import puzzle_scenes
 from ui import write
 
 
@@ -20,6 +21,7 @@ def generate(levels, scenes_dir):
     write(os.path.join(scenes_dir, "build.json"), {"scenes": levels.build_list()})
     menu_scenes.generate(levels, scenes_dir)
     flight_scenes.generate(levels, scenes_dir)
+    puzzle_scenes.generate(levels, scenes_dir)
 
 
 if __name__ == "__main__":
