@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ground_pilot.h"
 #include "flight/aircraft_handle.h"
 #include "flight/game_manager.h"
 #include "flight/heli_controller.h"
@@ -172,7 +173,10 @@ void Autopilot::enable(bool on) {
   phase_ = Phase::Idle;
 }
 
-void enableAutopilot() { Autopilot::get().enable(true); }
+void enableAutopilot() {
+  Autopilot::get().enable(true);
+  GroundPilot::get().enable(true);
+}
 
 void Autopilot::reset() {
   // A reset engine starts a new run: the input is released already, and the bot is off until

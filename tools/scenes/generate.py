@@ -10,6 +10,7 @@ import argparse
 import os
 
 import flight_scenes
+import ground_scenes
 import manifest
 import menu_scenes
 from ui import write
@@ -20,6 +21,7 @@ def generate(levels, scenes_dir):
     write(os.path.join(scenes_dir, "build.json"), {"scenes": levels.build_list()})
     menu_scenes.generate(levels, scenes_dir)
     flight_scenes.generate(levels, scenes_dir)
+    ground_scenes.generate(levels, scenes_dir)
 
 
 if __name__ == "__main__":
