@@ -210,8 +210,24 @@ void GroundPilot::drive(Object& level) {
   Vec3 ap = pos - a;
   ap.y = 0;
   const float t = std::clamp(glm::dot(ap, ab) / (len * len), 0.0f, 1.0f);
-  Vec3 aim = a + ab * std::min(1.0f, t + kLookAhead / len);
-  if (flatDistance(pos, target) < kLookAhead) aim = target;
+  // The aim walks kLookAhead metres on from the vehicle's place on the stretch, round the
+  // corner onto the next stretch when the corner is nearer than that: the turn starts early.
+  Vec3 aim = a + ab * t;
+  float left = kLookAhead;
+  Vec3 from = aim;
+  for (const Vec3& p : ahead) {
+    Vec3 d = p - from;
+    d.y = 0;
+    const float l = glm::length(d);
+    if (l >= left) {
+      aim = from + d * (left / l);
+      left = 0;
+      break;
+    }
+    left -= l;
+    from = p;
+    aim = p;
+  }
   const float error = turnAngle(forward, aim - pos);
 
   // Slow before a sharp turn and into the bay at the end.
