@@ -466,9 +466,10 @@ def mode_scene(levels, mode):
         gw.ground(1400, look["ground"]),
         obj("Env", [], environment(look, kind), active=False) if tow else
         obj("Airport", [], environment(look, kind) + [scanner()], active=False),
-        obj("Manager", [fields], active=False),
-        obj("Analytics", [{"class": "towChainAnalytics" if tow else "StuntAnalytics",
-                           "lvls": ["HUD/Objectives/L%d" % (n + 1) for n in range(15)]}]),
+        # The level's banner is switched on with the manager, once the level key is set.
+        obj("Manager", [fields], [
+            obj("Analytics", [{"class": "towChainAnalytics" if tow else "StuntAnalytics",
+                               "lvls": ["HUD/Objectives/L%d" % (n + 1) for n in range(15)]}])], active=False),
         obj("Hints", [{"class": "HandScripts", "Hand1": "HUD/Hand1", "Hand2": "HUD/Hand2"}]),
         obj("Sound", [{"class": "AudioSource", "clip": "background_music", "loop": True, "playOnAwake": True,
                        "volume": 0.3}]),

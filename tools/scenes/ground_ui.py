@@ -68,14 +68,14 @@ def hud(manager, complete, title, objectives, popup):
         button("Pause", "II", (-60, -50), (80, 70), m("Pause"), "#37474f", 30, anchors=anchor_at(1, 1)),
         button("StyleSteer", "WHEEL", (-330, -45), (130, 56), m("stearing"), "#2f6fb5", 20, anchors=anchor_at(1, 1)),
         button("StyleArrows", "ARROWS", (-185, -45), (130, 56), m("arrow"), "#2f6fb5", 20, anchors=anchor_at(1, 1)),
-        obj("Coins", [rect(anchor_at(0.5, 1), (180, -40), (220, 56)), image_c("#10203acc")], [
+        obj("Coins", [rect(anchor_at(0.5, 1), (125, -40), (200, 56)), image_c("#10203acc")], [
             obj("Coin", [rect(anchor_at(0, 0.5), (30, 0), (40, 40)), image_c("#ffd24a", sprite="circle")]),
             obj("Dollars", [rect(FULL, (20, 0), (-40, 0)),
                             {"class": "Text", "text": "0", "fontSize": 30, "color": "#ffe27a",
                              "alignment": "MiddleCenter", "raycastTarget": False},
                             {"class": "DollarsText"}]),
         ]),
-        label("Mode", title, (180, -90), (400, 36), 22, "#d6e4f5", anchors=anchor_at(0.5, 1)),
+        label("Mode", title, (125, -90), (400, 36), 22, "#d6e4f5", anchors=anchor_at(0.5, 1)),
     ])
     banners = obj("Objectives", [rect(anchor_at(0.5, 1), (120, -130), (820, 44)), image_c("#10203a99")],
                   [label("L%d" % (n + 1), text, size=(0, 0), font=24, anchors=FULL, active=False)

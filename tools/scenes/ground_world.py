@@ -36,7 +36,7 @@ COLORS = {"cone": "#ff6d00", "barrier": "#e53935", "crate": "#a1887f", "wall": "
 # the level as any other hit does).
 BUILDINGS = {
     "hangar": ("hangar", (40, 16, 30)),
-    "terminal": ("terminal", (24, 10, 80)),
+    "terminal": ("terminal", (80, 10, 24)),
     "tower": ("control_tower", (12, 32, 12)),
 }
 
