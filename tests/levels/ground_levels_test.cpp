@@ -273,6 +273,36 @@ TEST_F(GroundLevels, ThePauseButtonCreepsTheLevelOnAtAHundredthOfItsSpeed) {
   }
 }
 
+// The stored "control" style picks the steering at the start (the vehicle shows its controls);
+// the style buttons switch and store it; a value that is neither keeps the scene's style.
+TEST_F(GroundLevels, TheStoredControlStyleShowsItsSteeringAndTheButtonsSwitchIt) {
+  struct Case {
+    int stored;
+    bool wheel;  // the steering wheel shown, the arrows hidden
+  } cases[] = {{0, false}, {1, true}, {2, false}};
+  for (const GroundRow& row : {kDayOne, kStuntOne})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(row.scene + " control " + std::to_string(c.stored));
+      Prefs::global().setInt(keys::control, c.stored);
+      ASSERT_TRUE(load(row));
+      ground::ParkingLevel* m = manager();
+      VehicleController* v = VehicleController::current();
+      ASSERT_NE(v, nullptr);
+      EXPECT_EQ(v->inputStyle, c.wheel ? 1 : 0);
+      EXPECT_EQ(shown(m->SteeringGreen), c.wheel);
+      EXPECT_EQ(shown(v->buttonControls), !c.wheel);
+      m->stearing();
+      EXPECT_TRUE(shown(m->SteeringGreen));
+      EXPECT_FALSE(shown(m->Button_left));
+      EXPECT_EQ(Prefs::global().getInt(keys::control), 1);
+      m->arrow();
+      EXPECT_FALSE(shown(m->SteeringGreen));
+      EXPECT_TRUE(shown(m->Button_left) && shown(m->Button_right));
+      EXPECT_EQ(Prefs::global().getInt(keys::control), 0);
+      EXPECT_TRUE(loggedErrors().empty()) << errors();
+    }
+}
+
 // With "CutScene" at 1 the opening cut-scene plays before the level starts, once; without it the
 // level starts on the drive camera at once.
 TEST_F(GroundLevels, TheCutSceneKeyPlaysTheOpeningOnce) {

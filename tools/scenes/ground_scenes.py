@@ -308,7 +308,7 @@ def tug(name, at, heading, towed, look, camera=None):
         {"class": "VehicleController", "motorTorque": 1400, "brakeTorque": 3000, "maxSpeed": 7.5,
          "maxReverseSpeed": 3, "maxSteerAngle": 36, "steerSpeed": 3, "driveWheels": 0,
          "wheelOffsets": [[-0.95, 0, 1.1], [0.95, 0, 1.1], [-0.95, 0, -1.1], [0.95, 0, -1.1]],
-         "wheelRadius": 0.4, "rollInfluence": 0.05},
+         "wheelRadius": 0.4, "rollInfluence": 0.05, **ground_ui.style_controls()},
         {"class": "Parking_TowChain"},
         {"class": "playerscript1"},
         {"class": "TowHitch", "target": towed, "anchor": list(TUG_HITCH)},
@@ -357,7 +357,7 @@ def stunt_aircraft():
         {"class": "VehicleController", "motorTorque": 1600, "brakeTorque": 3500, "maxSpeed": 10,
          "maxReverseSpeed": 3, "maxSteerAngle": 32, "steerSpeed": 3, "driveWheels": 2,
          "wheelOffsets": [[-1.4, 0, 1.6], [1.4, 0, 1.6], [-1.4, 0, -1.6], [1.4, 0, -1.6]],
-         "wheelRadius": 0.4, "rollInfluence": 0.05},
+         "wheelRadius": 0.4, "rollInfluence": 0.05, **ground_ui.style_controls()},
         {"class": "Parking_StuntMode"},
         {"class": "AudioSource", "clip": "engine_loop", "loop": True, "playOnAwake": True, "volume": 0.35},
     ], [obj("Models", [], models)], tag="Player", position=(0, 0.6, 0))

@@ -42,10 +42,13 @@ def drive_canvas(vehicles):
         obj("DriveButtons", [rect(FULL, (0, 0), (0, 0))], [
             pedal("Gas", "GAS", (-110, 120), "#43a047c0", vehicles, "gasDown", "gasUp"),
             pedal("Brake", "BRAKE", (-280, 100), "#e53935c0", vehicles, "brakeDown", "brakeUp", size=(130, 130)),
-            pedal("Left", "<", (110, 110), "#1e88e5c0", vehicles, "leftDown", "leftUp", size=(140, 140),
-                  anchors=anchor_at(0, 0)),
-            pedal("Right", ">", (280, 110), "#1e88e5c0", vehicles, "rightDown", "rightUp", size=(140, 140),
-                  anchors=anchor_at(0, 0)),
+            # The vehicle shows the arrows in touch-button style and the wheel in steering-wheel style.
+            obj("Arrows", [rect(FULL, (0, 0), (0, 0))], [
+                pedal("Left", "<", (110, 110), "#1e88e5c0", vehicles, "leftDown", "leftUp", size=(140, 140),
+                      anchors=anchor_at(0, 0)),
+                pedal("Right", ">", (280, 110), "#1e88e5c0", vehicles, "rightDown", "rightUp", size=(140, 140),
+                      anchors=anchor_at(0, 0)),
+            ]),
             wheel,
         ]),
     ])
@@ -118,10 +121,15 @@ def hud(manager, complete, title, objectives, popup):
     ], [controls, banners] + hands + panels)
 
 
+def style_controls():
+    """The vehicle controller's own switch between the two steering styles."""
+    return {"buttonControls": "/" + BUTTONS + "/Arrows", "steeringWheelControls": "/" + BUTTONS + "/SteeringGreen"}
+
+
 def manager_fields(levels):
     return {
-        "SteeringGreen": BUTTONS + "/SteeringGreen", "Button_left": BUTTONS + "/Left",
-        "Button_right": BUTTONS + "/Right", "failPanel": HUD + "/Fail", "pausePanel": HUD + "/Pause",
+        "SteeringGreen": BUTTONS + "/SteeringGreen", "Button_left": BUTTONS + "/Arrows/Left",
+        "Button_right": BUTTONS + "/Arrows/Right", "failPanel": HUD + "/Fail", "pausePanel": HUD + "/Pause",
         "completePanel": HUD + "/Complete", "driveButtons": BUTTONS, "Controlss": HUD + "/Controls",
         "Loading": HUD + "/Loading", "Sound": "Sound",
         "lvls": ["Levels/L%d" % (n + 1) for n in range(levels)],
