@@ -39,6 +39,7 @@ struct GroundRow {
   std::string levelKey, frontierKey;
   int number;
   bool tow;
+  int count;  // the mode's levels: after the last, next opens the mode selection
 };
 
 void PrintTo(const GroundRow& row, std::ostream* os) { *os << row.scene << " " << row.number; }
@@ -48,7 +49,8 @@ std::vector<GroundRow> manifestGroundLevels() {
   for (const levels::Mode& m : levels::Manifest::get().modes()) {
     if (m.kind != "tow" && m.kind != "stunt") continue;
     for (const levels::Level& l : m.levels)
-      if (l.built) rows.push_back({m.scene, m.number, m.currentLevelKey, m.frontierKey, l.number, m.kind == "tow"});
+      if (l.built) rows.push_back({m.scene, m.number, m.currentLevelKey, m.frontierKey, l.number, m.kind == "tow",
+                        m.levelCount});
   }
   return rows;
 }
@@ -160,6 +162,21 @@ TEST_P(EachGroundLevel, TheBotDrivesItCleanToTheFinishAndIsPaid) {
   // Crates on the way were knocked aside.
   for (std::size_t i = 0; i < level->childCount(); ++i)
     if (level->child(i)->name().rfind("Crate", 0) == 0) EXPECT_TRUE(level->child(i)->destroyRequested());
+
+  // The bot answers the panel with next: the menu, at once after the mode's last level, else
+  // behind the loading overlay for 3 s.
+  const bool last = row.number == row.count;
+  Ref<Object> loading = m->Loading;
+  app::GroundPilot::get().pressNext(true);
+  bool overlay = false;
+  int f = 0;
+  for (; f < 400 && SceneManager::get().activeName() != "MainMenu"; ++f) {
+    step(1, kDt);
+    overlay = overlay || shown(loading);
+  }
+  EXPECT_EQ(SceneManager::get().activeName(), "MainMenu");
+  EXPECT_EQ(overlay, !last);
+  EXPECT_TRUE(last ? f < 40 : f > 140) << f << " frames to the menu";
 }
 
 INSTANTIATE_TEST_SUITE_P(ProjectLevels, EachGroundLevel, ::testing::ValuesIn(manifestGroundLevels()),
@@ -173,8 +190,8 @@ TEST(GroundManifest, EveryGroundLevelIsBuilt) {
   EXPECT_EQ(stunt, 10);
 }
 
-const GroundRow kDayOne{"TowChainMode", 4, keys::TC_NewLevels, keys::TC_RedCircle, 1, true};
-const GroundRow kStuntOne{"AirPlaneStuntMode", 5, keys::AS_NewLevels, keys::AS_RedCircle, 1, false};
+const GroundRow kDayOne{"TowChainMode", 4, keys::TC_NewLevels, keys::TC_RedCircle, 1, true, 15};
+const GroundRow kStuntOne{"AirPlaneStuntMode", 5, keys::AS_NewLevels, keys::AS_RedCircle, 1, false, 10};
 
 // Every third completion shows the pop-up; the bot closes it and the level still pays.
 TEST_F(GroundLevels, EveryThirdCompletionPassesThroughThePopup) {
@@ -203,7 +220,7 @@ TEST_F(GroundLevels, EveryThirdCompletionPassesThroughThePopup) {
 // running, the third shows the fail panel, a fourth changes nothing, and reaching the finish
 // afterwards pays nothing.
 TEST_F(GroundLevels, TheThirdObstacleHitFailsAndALaterFinishPaysNothing) {
-  ASSERT_TRUE(load({"TowChainMode", 4, keys::TC_NewLevels, keys::TC_RedCircle, 2, true}));
+  ASSERT_TRUE(load({"TowChainMode", 4, keys::TC_NewLevels, keys::TC_RedCircle, 2, true, 15}));
   ground::ParkingLevel* m = manager();
   Object* level = m->lvls[1].get();
   Object* tug = Engine::get().findWithTag("Player");
