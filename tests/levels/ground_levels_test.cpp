@@ -21,6 +21,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle.h"
 #include "state/keys.h"
@@ -213,6 +214,11 @@ TEST_F(GroundLevels, EveryThirdCompletionPassesThroughThePopup) {
     EXPECT_EQ(popupSeen, run == 2);
     EXPECT_EQ(Prefs::global().getInt(keys::adscount), adscount[run]);
     EXPECT_EQ(Prefs::global().getInt(keys::Dollars), 500 * (run + 1));
+    // The complete panel shows the total the levels have paid.
+    step(1, kDt);
+    Object* total = tow->completePanel->findChild("Total");
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->getComponent<Text>()->text, std::to_string(500 * (run + 1)));
   }
 }
 

@@ -89,7 +89,11 @@ def hud(manager, complete, title, objectives, popup):
                  [label("Label", "STEER", (0, 60), (200, 30), 20)], active=False)]
     panels = [
         dialog("Complete", "LEVEL COMPLETE", [
-            label("Reward", "+500 DOLLARS", (0, 40), (500, 50), 34, "#ffe27a"),
+            label("Reward", "+500 DOLLARS", (0, 60), (500, 50), 34, "#ffe27a"),
+            obj("Total", [rect(CENTER, (0, 10), (500, 40)),
+                          {"class": "Text", "text": "0", "fontSize": 26, "color": "#d6e4f5",
+                           "alignment": "MiddleCenter", "raycastTarget": False},
+                          {"class": "DollarsText"}]),
             button("Next", "NEXT", (0, -60), (220, 70), m("Next"), "#3a9a4a", 28),
             button("Replay", "REPLAY", (-170, -150), (200, 60), m("Replay"), "#2f6fb5", 22),
             button("Home", "HOME", (170, -150), (200, 60), m("Home"), "#7a3b3b", 22),
