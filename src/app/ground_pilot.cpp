@@ -90,6 +90,7 @@ void GroundPilot::reset() {
   level_.reset();
   gate_ = 0;
   from_.reset();
+  target_.reset();
 }
 
 ground::ParkingLevel* GroundPilot::findManager() {
@@ -126,6 +127,7 @@ void GroundPilot::endFrame() {
     level_ = level;
     gate_ = 0;
     from_ = vehicle->transform()->position();
+    target_.reset();
   }
   drive(*level);
 }
@@ -178,15 +180,11 @@ void GroundPilot::drive(Object& level) {
         shown = static_cast<int>(i);
         break;
       }
-    if (shown != gate_ && gate_ < static_cast<int>(gates.size())) from_ = gates[static_cast<std::size_t>(gate_)]->transform()->position();
     gate_ = shown;
   } else if (gate_ < static_cast<int>(gates.size())) {
     Transform* g = gates[static_cast<std::size_t>(gate_)]->transform();
     const Vec3 local = glm::inverse(g->rotation()) * (pos - g->position());
-    if (local.z > 0 && std::abs(local.x) < 12) {
-      from_ = g->position();
-      ++gate_;
-    }
+    if (local.z > 0 && std::abs(local.x) < 12) ++gate_;
   }
   std::vector<Vec3> ahead;
   for (std::size_t i = static_cast<std::size_t>(std::max(gate_, 0)); i < gates.size(); ++i)
@@ -199,10 +197,11 @@ void GroundPilot::drive(Object& level) {
     release();
     return;
   }
-  if (parking1 && ahead.size() == 1 + (finish ? 1u : 0u) && !from_) from_ = pos;
 
   // Pure pursuit along the stretch from the last point passed to the next one.
   const Vec3 target = ahead[0];
+  if (target_ && flatDistance(*target_, target) > 0.5f) from_ = *target_;
+  target_ = target;
   const Vec3 a = from_.value_or(pos);
   Vec3 ab = target - a;
   ab.y = 0;

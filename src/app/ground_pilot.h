@@ -51,7 +51,8 @@ class GroundPilot : public EngineService {
   Ref<ground::ParkingLevel> manager_;
   Ref<Object> level_;        // the level root being driven
   int gate_ = 0;
-  std::optional<Vec3> from_; // where the stretch being driven began
+  std::optional<Vec3> from_;    // where the stretch being driven began
+  std::optional<Vec3> target_;  // the point it is heading for
   bool gas_ = false, brake_ = false, left_ = false, right_ = false;
   bool tapPending_ = false;
   int tapCooldown_ = 0;

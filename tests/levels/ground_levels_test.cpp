@@ -222,25 +222,33 @@ TEST_F(GroundLevels, EveryThirdCompletionPassesThroughThePopup) {
   }
 }
 
-// The generated obstacle volumes reach the vehicle's hit counter: two hits leave the level
-// running, the third shows the fail panel, a fourth changes nothing, and reaching the finish
-// afterwards pays nothing.
+// The generated obstacle volumes of every kind reach the vehicle's hit counter: two hits leave
+// the level running, the third shows the fail panel, a fourth changes nothing, and reaching the
+// finish afterwards pays nothing.
 TEST_F(GroundLevels, TheThirdObstacleHitFailsAndALaterFinishPaysNothing) {
-  ASSERT_TRUE(load({"TowChainMode", 4, keys::TC_NewLevels, keys::TC_RedCircle, 2, true, 15}));
+  ASSERT_TRUE(load({"TowChainMode", 4, keys::TC_NewLevels, keys::TC_RedCircle, 13, true, 15}));
   ground::ParkingLevel* m = manager();
-  Object* level = m->lvls[1].get();
+  Object* level = m->lvls[12].get();
   Object* tug = Engine::get().findWithTag("Player");
   ASSERT_NE(tug, nullptr);
   auto* counter = tug->getComponent<Parking_TowChain>();
-  Collider* zone = level->findChild("Obstacles/O0/Zone")->getComponent<Collider>();
   Collider* finish = level->findChild("Finish")->getComponent<Collider>();
-  ASSERT_TRUE(counter && zone && finish);
+  ASSERT_TRUE(counter && finish);
   const struct {
+    const char* zone;  // a parked aircraft, a cone, the other aircraft, a drum
+    const char* tag;
     int countAfter;
     bool failShown;
-  } hits[] = {{2, false}, {1, false}, {0, true}, {-1, true}};
+  } hits[] = {{"Place/Parked0/Zone", "fail1", 2, false},
+              {"Obstacles/O0/Zone", "Hurdle", 1, false},
+              {"Place/Parked1/Zone", "fail1", 0, true},
+              {"Obstacles/O2/Zone", "Hurdle", -1, true}};
   for (const auto& h : hits) {
-    counter->onTriggerEnter(*zone);
+    SCOPED_TRACE(h.zone);
+    Object* zone = level->findChild(h.zone);
+    ASSERT_NE(zone, nullptr);
+    EXPECT_TRUE(zone->compareTag(h.tag));
+    counter->onTriggerEnter(*zone->getComponent<Collider>());
     step(1, kDt);
     EXPECT_EQ(Parking_TowChain::count, h.countAfter);
     EXPECT_EQ(shown(m->failPanel), h.failShown);
@@ -250,6 +258,22 @@ TEST_F(GroundLevels, TheThirdObstacleHitFailsAndALaterFinishPaysNothing) {
   step(150, kDt);
   EXPECT_FALSE(shown(m->completePanel));
   EXPECT_EQ(Prefs::global().getInt(keys::Dollars), 0);
+}
+
+// Whichever aircraft the hangar chose is the one shown on the stunt course, and it drives it.
+TEST_F(GroundLevels, EveryHangarAircraftDrivesTheFirstStuntCourse) {
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    MenuManager::plane_number = k;
+    Prefs::global().setInt(keys::Dollars, 0);
+    ASSERT_TRUE(load(kStuntOne));
+    Object* models = Engine::get().findWithTag("Player")->findChild("Models");
+    ASSERT_NE(models, nullptr);
+    for (std::size_t i = 0; i < models->childCount(); ++i)
+      EXPECT_EQ(models->child(i)->activeSelf(), static_cast<int>(i) == k) << models->child(i)->name();
+    Drive d = drive();
+    EXPECT_TRUE(d.completed) << "failed: " << d.failed << errors();
+  }
 }
 
 // A stunt course fails at the first touch of a lane marker.
