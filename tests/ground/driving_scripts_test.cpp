@@ -4,7 +4,11 @@
 
 #include <string>
 
-#include "ground/driving_scripts.h"
+#include "ground/boat_trigger.h"
+#include "ground/chk_collider.h"
+#include "ground/cut_scene.h"
+#include "ground/parking_two_points.h"
+#include "ground/player_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
@@ -250,7 +254,9 @@ TEST_F(DrivingScripts, TheProbeJumpsBackWhenItHitsAnArrow) {
       back = back || std::abs(at.z - 3) < 1e-3f;
     }
     EXPECT_EQ(back, std::string(tag) == "Arrow");
-    if (back) EXPECT_LT(furthest, 12.0f) << "sent back on meeting the arrow";
+    if (back) {
+      EXPECT_LT(furthest, 12.0f) << "sent back on meeting the arrow";
+    }
   }
 }
 
