@@ -241,7 +241,7 @@ def level_root(scene, mode, number, entry):
         for k in range(1, 6):
             setup["player_%d" % k] = "/Player/Models/Aircraft%d" % (k + 1)
         kids.append(obj("Setup", [setup]))
-    place_kids = [gw.building("Building%d" % n, b) for n, b in enumerate(place.get("buildings", []))]
+    place_kids = [gw.building("Building%d" % n, b, look["night"]) for n, b in enumerate(place.get("buildings", []))]
     place_kids += [gw.obstacle("Parked%d" % n, p) for n, p in enumerate(place.get("dress", []))]
     place_kids += [gw.lamp("Lamp%d" % n, at, look["night"]) for n, at in enumerate(place.get("lamps", []))]
     kids.append(obj("Place", [], place_kids))

@@ -87,13 +87,17 @@ def obstacle(name, piece):
                children=[visual, shell])
 
 
-def building(name, piece):
+def building(name, piece, lit=False):
+    """At night a floodlight over the front shows the building to the driver."""
     model, (w, h, d) = BUILDINGS[piece["kind"]]
     x, z = piece["at"]
     heading = piece.get("heading", 0)
     shell = box("Zone", (0, 0, 0), (w + 2 * SHELL, h, d + 2 * SHELL), tag="fail", trigger=True)
-    return box(name, (x, h / 2, z), (w, h, d), rotation=(0, heading, 0),
-               children=[mesh("Model", model, (0, -h / 2, 0)), shell])
+    kids = [mesh("Model", model, (0, -h / 2, 0)), shell]
+    if lit:
+        kids.append(obj("Flood", [{"class": "Light", "type": "Point", "range": max(w, d) * 1.2, "intensity": 1.6,
+                                   "color": "#ffe6b0"}], position=(0, 0, r2(d / 2 + 8))))
+    return box(name, (x, h / 2, z), (w, h, d), rotation=(0, heading, 0), children=kids)
 
 
 def lamp(name, at, lit):
