@@ -90,7 +90,8 @@ def hud(manager, complete, title, objectives, popup):
     panels = [
         dialog("Complete", "LEVEL COMPLETE", [
             label("Reward", "+500 DOLLARS", (0, 60), (500, 50), 34, "#ffe27a"),
-            obj("Total", [rect(CENTER, (0, 10), (500, 40)),
+            label("TotalCaption", "TOTAL", (-70, 10), (140, 40), 24, "#d6e4f5"),
+            obj("Total", [rect(CENTER, (60, 10), (160, 40)),
                           {"class": "Text", "text": "0", "fontSize": 26, "color": "#d6e4f5",
                            "alignment": "MiddleCenter", "raycastTarget": False},
                           {"class": "DollarsText"}]),
