@@ -29,7 +29,10 @@ A level entry of these modes (see the modes 4, 5 and 8 of the manifest):
                  "swap": {"gate": k, "at": [x, z], "heading": h}  driving into course gate
                             k swaps the tug behind a fade for a second tug and aircraft waiting
                             at "at", which drive on through the gates after k
-The generator checks that nothing solid stands on the course (see check_clear).
+A piece (building, dress, obstacle, ramp, turnstile) may stand by the course instead of at
+"at": "along" metres along the course line, "off" metres to its right (left when negative),
+turned with the course plus "turn" degrees. OBSTACLE is a kind of ground_world.OBSTACLES. The
+generator refuses a level where something solid stands on the course (see check_clear).
 
 Run through tools/scenes/generate.py, which writes every generated scene.
 """
@@ -365,7 +368,7 @@ def stunt_aircraft():
 
 # ---- the scene ----------------------------------------------------------------------------------
 
-def sky(look, kind):
+def sky(look):
     rot, color, intensity = look["sun"]
     start, end = look["fog"]
     return [
@@ -377,7 +380,7 @@ def sky(look, kind):
     ]
 
 
-def environment(look, kind):
+def environment(look):
     """What stands round every level of the scene, far from the courses: the runway, the
     terminal and its tower, a row of hangars; and the airport's own moving props."""
     lit = look["night"]
@@ -445,7 +448,7 @@ def drive_camera(target, distance, height, pitch):
     ], tag="MainCamera", position=(0, 5, -14))
 
 
-def mode_scene(levels, mode):
+def mode_scene(mode):
     scene = mode["scene"]
     kind = mode["kind"]
     look = LOOKS[scene]
@@ -462,10 +465,10 @@ def mode_scene(levels, mode):
     banners = [e["objective"] for e in entries] + [""] * (15 - len(entries))
     vehicles = ["/Tug"] if tow else ["/Player"]
     vehicles += ["/Levels/%s/Tug2" % e["root"] for e in entries if "swap" in e.get("extras", {})]
-    objects = sky(look, kind) + [
+    objects = sky(look) + [
         gw.ground(1400, look["ground"]),
-        obj("Env", [], environment(look, kind), active=False) if tow else
-        obj("Airport", [], environment(look, kind) + [scanner()], active=False),
+        obj("Env", [], environment(look), active=False) if tow else
+        obj("Airport", [], environment(look) + [scanner()], active=False),
         # The level's banner is switched on with the manager, once the level key is set.
         obj("Manager", [fields], [
             obj("Analytics", [{"class": "towChainAnalytics" if tow else "StuntAnalytics",
@@ -496,7 +499,7 @@ def generate(levels, scenes_dir):
         entries = mode["levels"]
         if not entries or not all("place" in e for e in entries):
             continue
-        write(os.path.join(scenes_dir, mode["scene"] + ".json"), mode_scene(levels, mode))
+        write(os.path.join(scenes_dir, mode["scene"] + ".json"), mode_scene(mode))
 
 
 if __name__ == "__main__":

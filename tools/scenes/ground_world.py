@@ -54,7 +54,7 @@ def yaw(dx, dz):
     return r2(math.degrees(math.atan2(dx, dz)))
 
 
-def ground(size, color, y=0.0):
+def ground(size, color):
     """The flat ground: a solid box whose top is at y = 0."""
     return obj("Ground", [{"class": "BoxCollider", "size": [size, 1, size]}], [
         mesh("Surface", "cube", (0, 0, 0), scale=(size, 1, size), color=color)], position=(0, -0.5, 0))
