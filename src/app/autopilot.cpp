@@ -1,9 +1,10 @@
 #include "app/autopilot.h"
-#include "app/puzzle_pilot.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "app/ground_pilot.h"
+#include "app/puzzle_pilot.h"
 #include "flight/aircraft_handle.h"
 #include "flight/game_manager.h"
 #include "flight/heli_controller.h"
@@ -176,6 +177,7 @@ void Autopilot::enable(bool on) {
 void enableAutopilot() {
   Autopilot::get().enable(true);
   PuzzlePilot::get().enable(true);
+  GroundPilot::get().enable(true);
 }
 
 void Autopilot::reset() {

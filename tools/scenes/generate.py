@@ -10,6 +10,7 @@ import argparse
 import os
 
 import flight_scenes
+import ground_scenes
 import manifest
 import menu_scenes
 import puzzle_scenes
@@ -22,6 +23,7 @@ def generate(levels, scenes_dir):
     menu_scenes.generate(levels, scenes_dir)
     flight_scenes.generate(levels, scenes_dir)
     puzzle_scenes.generate(levels, scenes_dir)
+    ground_scenes.generate(levels, scenes_dir)
 
 
 if __name__ == "__main__":
