@@ -9,6 +9,7 @@ boot scene and the main menu, the flight templates and every built flight level.
 import argparse
 import os
 
+import classic_game_scenes
 import flight_scenes
 import manifest
 import menu_scenes
@@ -20,6 +21,7 @@ def generate(levels, scenes_dir):
     write(os.path.join(scenes_dir, "build.json"), {"scenes": levels.build_list()})
     menu_scenes.generate(levels, scenes_dir)
     flight_scenes.generate(levels, scenes_dir)
+    classic_game_scenes.generate(levels, scenes_dir)
 
 
 if __name__ == "__main__":
