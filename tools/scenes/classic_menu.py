@@ -188,15 +188,16 @@ def store_panel():
 
 def level_card(k, entry):
     name = "Level%d" % k
-    return button(name, None, ((((k - 1) % 3) - 1) * 230, 0), (210, 270), [mm("level%d_Button" % k)],
+    # Three cards fit the page at the middle page's 1.2 scale.
+    return button(name, None, ((((k - 1) % 3) - 1) * 195, 0), (180, 230), [mm("level%d_Button" % k)],
                   "#00000000", children=[
                       obj("Off", [rect(FULL, (0, 0), (0, 0)), image_c("#24446a", raycastTarget=False)]),
                       obj("On", [rect(FULL, (0, 0), (0, 0)), image_c("#3f7fc0", raycastTarget=False)], [
                           obj("Edge", [rect(([0, 0], [1, 0]), (0, 4), (0, 8)), image_c("#ffe27a", raycastTarget=False)]),
                       ], active=False),
-                      label("Number", str(k), (0, 55), (180, 110), 90, "#f2b33d"),
-                      label("Name", entry["place"]["setting"].upper(), (0, -30), (200, 60), 20),
-                      label("Fee", "FEE %d" % FEES[k - 1], (0, -95), (200, 34), 18, "#d6e4f5"),
+                      label("Number", str(k), (0, 45), (160, 100), 80, "#f2b33d"),
+                      label("Name", entry["place"]["setting"].upper(), (0, -30), (170, 50), 18),
+                      label("Fee", "FEE %d" % FEES[k - 1], (0, -85), (170, 30), 16, "#d6e4f5"),
                   ])
 
 
