@@ -61,7 +61,7 @@ def balances(cash_name, lives_name, lives_button=False):
         label(lives_name, "0", (-90, -20), (200, 34), 28, "#8fe38f", align="MiddleRight"),
     ]
     if lives_button:
-        kids.append(button("MoreLives", "+", (20, -20), (40, 34), [sm("Show_ad_life_dialogue")], "#3a9a4a", 26))
+        kids.append(button("MoreLives", "+", (165, -20), (44, 34), [sm("Show_ad_life_dialogue")], "#3a9a4a", 26))
     return obj("Balances", [rect(anchor_at(1, 1), (-215, -60), (400, 90)), image_c("#0d1f38c0")], kids)
 
 
@@ -79,7 +79,7 @@ def apron():
         if colour:
             c["color"] = colour
         models.append(obj("Aircraft%d" % n, [c, {"class": "BlobShadow"}], [
-            obj("Perch", [], position=(0, 3.2, 0)),
+            obj("Perch", [], position=(2.5, 3.5, 1)),
         ], active=(n == 0), position=DISPLAY, rotation=(0, 200, 0), scale=(0.9, 0.9, 0.9)))
     lamps = [obj("Lamp%d" % i, [], [
         mesh("Pole", "cylinder", (0, 2.5, 0), scale=(0.25, 5, 0.25), color="#3b4454"),
@@ -113,8 +113,10 @@ def camera():
 def seagull():
     return obj("Seagull", [{"class": "segal_mov",
                             "target_obj": ["Apron/Display/Aircraft%d/Perch" % n for n in range(AIRCRAFT)]}], [
-        mesh("Body", "cube", scale=(0.5, 0.4, 1.2), color="#f0f0f0"),
-        mesh("Wings", "cube", scale=(3, 0.1, 0.6), color="#e0e0e0"),
+        mesh("Body", "cube", scale=(0.22, 0.2, 0.6), color="#f4f4f4"),
+        mesh("Head", "cube", (0, 0.08, 0.34), scale=(0.14, 0.14, 0.16), color="#f4f4f4"),
+        mesh("WingLeft", "cube", (-0.5, 0.1, 0), rotation=(0, 0, 18), scale=(0.9, 0.04, 0.3), color="#9aa3ad"),
+        mesh("WingRight", "cube", (0.5, 0.1, 0), rotation=(0, 0, -18), scale=(0.9, 0.04, 0.3), color="#9aa3ad"),
     ], position=(-26, 14, 30))
 
 
@@ -140,6 +142,7 @@ def main_panel():
         buttons.append(button(name, text, (230, y), (320, h), [mm(method)], colour, font, anchors=anchor_at(0, 0.5)))
         y -= h / 2 + 45 if name == "Play" else 76
     return panel("MenuPanel", [
+        panel("Column", [], color="#0d1f38b0", anchors=([0, 0], [0, 1]), pos=(230, 0), size=(460, 0)),
         label("Title", "CLASSIC", (230, 250), (420, 80), 64, "#f2b33d", anchors=anchor_at(0, 0.5)),
         label("Tagline", "Six levels, seven aircraft", (230, 195), (420, 40), 24, "#d6e4f5",
               anchors=anchor_at(0, 0.5)),
@@ -157,19 +160,19 @@ def store_panel():
                              [sm("plane%d_click" % n)], "#24446a", 16, anchors=anchor_at(0.5, 0)))
     bars = []
     for i, caption in enumerate(BARS):
-        y = 150 - i * 80
-        bars.append(label("Caption%d" % (i + 1), caption, (-60, y + 22), (200, 30), 20, "#d6e4f5", align="MiddleLeft"))
+        y = 130 - i * 80
+        bars.append(label("Caption%d" % (i + 1), caption, (-45, y + 22), (190, 30), 20, "#d6e4f5", align="MiddleLeft"))
         bars.append(obj("Bar%d" % (i + 1), [
-            rect(CENTER, (-20, y - 6), (220, 22)), image_c("#20304a"),
+            rect(CENTER, (-30, y - 6), (200, 22)), image_c("#20304a"),
             {"class": "Slider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 0,
              "fillRect": "Canvas/StorePanel/Specs/Bar%d/Fill" % (i + 1)},
         ], [obj("Fill", [rect(FULL, (0, 0), (-6, -6)), image_c("#f2b33d", raycastTarget=False)])]))
-        bars.append(label("Percent%d" % (i + 1), "0 %", (125, y - 6), (80, 30), 22, "#ffe27a", align="MiddleRight"))
+        bars.append(label("Percent%d" % (i + 1), "0 %", (105, y - 6), (80, 30), 22, "#ffe27a", align="MiddleRight"))
     return panel("StorePanel", [
         header("AIRCRAFT STORE"),
         balances("Cash", "Lives", lives_button=True),
-        panel("Specs", [label("Heading", "PERFORMANCE", (0, 215), (300, 40), 26, "#f2b33d")] + bars,
-              color="#0d1f38c0", anchors=anchor_at(1, 0.5), pos=(-175, 40), size=(310, 480)),
+        panel("Specs", [label("Heading", "PERFORMANCE", (0, 190), (300, 40), 26, "#f2b33d")] + bars,
+              color="#0d1f38c0", anchors=anchor_at(1, 0.5), pos=(-175, 0), size=(310, 440)),
         button("Previous", "<", (-330, 40), (70, 90), [sm("Previous_player")], "#2f6fb5", 48),
         button("Next", ">", (200, 40), (70, 90), [sm("Next_player")], "#2f6fb5", 48),
         obj("Thumbnails", [rect(FULL, (0, 0), (0, 0))], thumbs),
@@ -189,14 +192,14 @@ def store_panel():
 def level_card(k, entry):
     name = "Level%d" % k
     # Three cards fit the page at the middle page's 1.2 scale.
-    return button(name, None, ((((k - 1) % 3) - 1) * 195, 0), (180, 230), [mm("level%d_Button" % k)],
+    return button(name, None, ((((k - 1) % 3) - 1) * 180, 0), (165, 230), [mm("level%d_Button" % k)],
                   "#00000000", children=[
                       obj("Off", [rect(FULL, (0, 0), (0, 0)), image_c("#24446a", raycastTarget=False)]),
                       obj("On", [rect(FULL, (0, 0), (0, 0)), image_c("#3f7fc0", raycastTarget=False)], [
                           obj("Edge", [rect(([0, 0], [1, 0]), (0, 4), (0, 8)), image_c("#ffe27a", raycastTarget=False)]),
                       ], active=False),
                       label("Number", str(k), (0, 45), (160, 100), 80, "#f2b33d"),
-                      label("Name", entry["place"]["setting"].upper(), (0, -30), (170, 50), 18),
+                      label("Name", entry["place"]["setting"].upper(), (0, -30), (160, 50), 17),
                       label("Fee", "FEE %d" % FEES[k - 1], (0, -85), (170, 30), 16, "#d6e4f5"),
                   ])
 
@@ -211,9 +214,9 @@ def pager(entries):
             ], color="#0b1628d8"))
             cards.append(obj("Open", [rect(([0, 1], [1, 1]), (0, 12), (0, 24)), image_c("#3a9a4a", raycastTarget=False)],
                              active=False))
-        pages.append(obj("Page%d" % (p + 1), [rect(([0, 0.5], [0, 0.5]), (360 + 720 * p, 0), (720, 300))], cards))
+        pages.append(obj("Page%d" % (p + 1), [rect(([0, 0.5], [0, 0.5]), (330 + 660 * p, 0), (660, 300))], cards))
     return obj("Pager", [
-        rect(CENTER, (-180, 30), (720, 300)), image_c("#0b1628a0"), {"class": "Mask", "showMaskGraphic": True},
+        rect(CENTER, (-210, 30), (660, 300)), image_c("#0b1628a0"), {"class": "Mask", "showMaskGraphic": True},
         {"class": "ScrollRect", "content": PAGER + "/Content", "horizontal": True, "vertical": False,
          "movementType": "Elastic", "elasticity": 0.1, "inertia": False,
          "onBeginDrag": [binding(PAGER, "ScrollRectSnap", "OnDrag")],
@@ -222,11 +225,11 @@ def pager(entries):
         {"class": "ScrollRectSnap", "screens": 2, "scrollSpeed": 2,
          "items": [PAGER + "/Content/Page2", PAGER + "/Content/Page1"],
          "next_btn": "Canvas/LevelsPanel/PagerNext", "previous_btn": "Canvas/LevelsPanel/PagerPrevious"},
-    ], [obj("Content", [rect(([0, 0], [0, 1]), (0, 0), (1440, 0), pivot=(0, 0.5))], pages)])
+    ], [obj("Content", [rect(([0, 0], [0, 1]), (0, 0), (1320, 0), pivot=(0, 0.5))], pages)])
 
 
 def level_info(entries):
-    objectives = [label("Objective%d" % k, "", (0, 60), (330, 150), 22, align="UpperLeft")
+    objectives = [label("Objective%d" % k, "", (0, 40), (330, 150), 22, align="UpperLeft")
                   for k in range(1, 7)]
     planes = [obj("Plane%d" % n, [rect(CENTER, (-120 + 40 * n, -40), (34, 20)),
                                   image_c(c, raycastTarget=False)], active=(n == 1))
@@ -237,12 +240,12 @@ def level_info(entries):
         stats.append(label("StatCaption%d" % (i + 1), caption, (x + 30, -90), (84, 26), 13, "#d6e4f5"))
         stats.append(label("Stat%d" % (i + 1), "0 %", (x + 30, -118), (84, 30), 20, "#ffe27a"))
     return panel("Info", [
-        label("LevelCaption", "LEVEL", (-110, 200), (120, 40), 24, "#d6e4f5"),
-        label("LevelNumber", "1", (-30, 200), (80, 60), 48, "#f2b33d"),
-        label("Price", "", (0, 155), (330, 36), 22, "#ffe27a"),
+        label("LevelCaption", "LEVEL", (-110, 180), (120, 40), 24, "#d6e4f5"),
+        label("LevelNumber", "1", (-30, 180), (80, 60), 48, "#f2b33d"),
+        label("Price", "", (0, 135), (330, 36), 22, "#ffe27a"),
         obj("Objectives", [rect(FULL, (0, 0), (0, 0))], objectives),
         label("RouteCaption", "ROUTE", (-120, -40), (90, 26), 16, "#d6e4f5", align="MiddleLeft"),
-    ] + planes + stats, color="#0d1f38c0", anchors=anchor_at(1, 0.5), pos=(-215, 30), size=(390, 470))
+    ] + planes + stats, color="#0d1f38c0", anchors=anchor_at(1, 0.5), pos=(-215, 10), size=(390, 440))
 
 
 def levels_panel(entries):
@@ -250,11 +253,11 @@ def levels_panel(entries):
         header("SELECT LEVEL"),
         balances("Cash", "Lives"),
         pager(entries),
-        button("PagerPrevious", "<", (-580, 30), (60, 110), [binding(PAGER, "ScrollRectSnap", "PreviousItem")],
+        button("PagerPrevious", "<", (-575, 30), (60, 110), [binding(PAGER, "ScrollRectSnap", "PreviousItem")],
                "#2f6fb5", 44),
-        button("PagerNext", ">", (220, 30), (60, 110), [binding(PAGER, "ScrollRectSnap", "NextItem")],
+        button("PagerNext", ">", (155, 30), (60, 110), [binding(PAGER, "ScrollRectSnap", "NextItem")],
                "#2f6fb5", 44),
-        obj("Tabs", [rect(CENTER, (-180, -150), (200, 30))], [
+        obj("Tabs", [rect(CENTER, (-210, -150), (200, 30))], [
             label("Tab1", "LEVELS 1-3", (-60, 0), (120, 30), 16, "#d6e4f5"),
             label("Tab2", "LEVELS 4-6", (60, 0), (120, 30), 16, "#d6e4f5"),
             obj("Tab2Lock", [rect(CENTER, (130, 0), (18, 18)), image_c("#c23b3b", raycastTarget=False)]),
@@ -315,7 +318,7 @@ def canvas(entries):
         {"class": "Canvas", "referenceWidth": 1280, "referenceHeight": 720, "matchWidthOrHeight": 0.5},
         rect(FULL, (0, 0), (0, 0)),
     ], [
-        panel("BgMenu", [], color="#0d1f38b0", anchors=([0, 0], [0, 1]), pos=(230, 0), size=(460, 0)),
+        panel("BgMenu", [], color="#0d1f3890", anchors=([0, 1], [1, 1]), pos=(0, -60), size=(0, 120)),
         panel("BgStore", [], active=False, color="#0d1f3870", anchors=([0, 0], [1, 0]), pos=(0, 110), size=(0, 220)),
         main_panel(),
         store_panel(),
