@@ -180,6 +180,15 @@ TEST_F(ClassicGame, TheWholeGameFromTheMainMenuThroughTheStoreAndSixLevels) {
   }
   EXPECT_EQ(p.getInt(keys::level_played), 6);
   EXPECT_EQ(p.getInt(keys::level_Unlocked), 7);
+
+  // Home: the store's back to the main panel, then its way to the main menu.
+  tap(std::string(kStore) + "/Back");
+  step(80);
+  ASSERT_TRUE(shown("Canvas/MenuPanel"));
+  EXPECT_FALSE(shown(kStore));
+  EXPECT_TRUE(shown("Apron/StaticPlane"));
+  tap("Canvas/MenuPanel/Home");
+  EXPECT_TRUE(stepUntilScene(1, kLoadFrames)) << errorsText();
 }
 
 TEST_F(ClassicGame, ALivesBalanceShortOfTheFeeShowsTheLivesDialogAndPlaysNothing) {
