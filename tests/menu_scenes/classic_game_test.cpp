@@ -16,9 +16,13 @@
 #include "missions/follow_checkpoints.h"
 #include "menu_scenes/real_scenes.h"
 #include "platform/core/assets.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/ui.h"
+#include "shell/my_audio_settings.h"
 #include "state/keys.h"
 #include "state/manifest.h"
 
@@ -220,6 +224,79 @@ TEST_F(ClassicGame, ALivesBalanceShortOfTheFeeShowsTheLivesDialogAndPlaysNothing
   enterLevel(1);
   EXPECT_EQ(p.getInt(keys::health_Index), 0);
   EXPECT_EQ(p.getInt(keys::level_played), 1);
+}
+
+TEST_F(ClassicGame, ThePanelsAnswerTheirButtonsTheBackKeyAndAFingerOnThePager) {
+  open("Menu");
+  step(30);
+  auto backKey = [this] {
+    Input::get().keyDown("Escape");
+    step(1);
+    Input::get().keyUp("Escape");
+    step(1);
+  };
+
+  // Settings: the music switch ends equal to its button and is stored.
+  tap("Canvas/MenuPanel/Settings");
+  ASSERT_TRUE(shown("Canvas/SettingsPanel"));
+  tap("Canvas/SettingsPanel/Music/Off");
+  EXPECT_EQ(MyAudioSettings::background, 0);
+  EXPECT_EQ(Prefs::global().getInt("BackgroundSound"), 0);
+  EXPECT_TRUE(shown("Canvas/SettingsPanel/Music/Off/MusicOff"));
+  tap("Canvas/SettingsPanel/Music/On");
+  EXPECT_EQ(MyAudioSettings::background, 1);
+  tap("Canvas/SettingsPanel/Close");
+  step(70);
+  EXPECT_TRUE(shown("Canvas/MenuPanel"));
+  EXPECT_FALSE(shown("Canvas/SettingsPanel"));
+
+  // The back key on the main panel: the quit dialog a second later; NO goes back.
+  backKey();
+  step(70);
+  ASSERT_TRUE(shown("Canvas/QuitDialog"));
+  EXPECT_FALSE(shown("Canvas/MenuPanel"));
+  tap("Canvas/QuitDialog/No");
+  step(70);
+  EXPECT_TRUE(shown("Canvas/MenuPanel"));
+  EXPECT_FALSE(shown("Canvas/QuitDialog"));
+  step(60);  // the back key rests two seconds after a press
+
+  // STORE opens the store for playing too; its own background replaces the menu's.
+  tap("Canvas/MenuPanel/StoreBtn");
+  step(140);
+  ASSERT_TRUE(shown(kStore));
+  EXPECT_TRUE(shown("Canvas/BgStore"));
+  EXPECT_FALSE(shown("Canvas/BgMenu"));
+  tap(std::string(kStore) + "/SelectLevel");
+  step(30);
+  ASSERT_TRUE(shown(kLevels));
+
+  // A finger dragged leftwards over the pager turns to levels 4 to 6, still locked.
+  ScrollRectSnap& pager = the<ScrollRectSnap>(kPager);
+  ASSERT_EQ(pager.index, 1);
+  Vec2 at = *ui::screenCenterOf(*this->at(kPager));
+  Input& in = Input::get();
+  in.fingerDown(0, at);
+  step(1);
+  for (int i = 0; i < 8; ++i) {
+    at.x -= 25;
+    in.fingerMove(0, at);
+    step(1);
+  }
+  in.fingerUp(0);
+  step(90);
+  EXPECT_EQ(pager.index, 0);
+  EXPECT_TRUE(shown(std::string(kPager) + "/Content/Page2/Lock"));
+  EXPECT_FALSE(reachable(std::string(kPager) + "/Content/Page2/Level4")) << "the lock cover takes the finger";
+  EXPECT_TRUE(reachable(std::string(kLevels) + "/PagerPrevious"));
+  EXPECT_FALSE(shown(std::string(kLevels) + "/PagerNext"));
+
+  // The back key on the level panel returns to the store a second later.
+  backKey();
+  step(70);
+  EXPECT_TRUE(shown(kStore));
+  EXPECT_FALSE(shown(kLevels));
+  EXPECT_TRUE(loggedErrors().empty()) << errorsText();
 }
 
 // Each level of the classic game, loaded as its menu loads it (the fees of the levels before
