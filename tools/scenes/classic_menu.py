@@ -160,7 +160,7 @@ def store_panel():
                              [sm("plane%d_click" % n)], "#24446a", 16, anchors=anchor_at(0.5, 0)))
     bars = []
     for i, caption in enumerate(BARS):
-        y = 130 - i * 80
+        y = 110 - i * 80
         bars.append(label("Caption%d" % (i + 1), caption, (-45, y + 22), (190, 30), 20, "#d6e4f5", align="MiddleLeft"))
         bars.append(obj("Bar%d" % (i + 1), [
             rect(CENTER, (-30, y - 6), (200, 22)), image_c("#20304a"),
@@ -171,8 +171,8 @@ def store_panel():
     return panel("StorePanel", [
         header("AIRCRAFT STORE"),
         balances("Cash", "Lives", lives_button=True),
-        panel("Specs", [label("Heading", "PERFORMANCE", (0, 190), (300, 40), 26, "#f2b33d")] + bars,
-              color="#0d1f38c0", anchors=anchor_at(1, 0.5), pos=(-175, 0), size=(310, 440)),
+        panel("Specs", [label("Heading", "PERFORMANCE", (0, 170), (300, 40), 26, "#f2b33d")] + bars,
+              color="#0d1f38c0", anchors=anchor_at(1, 0.5), pos=(-175, 10), size=(310, 400)),
         button("Previous", "<", (-330, 40), (70, 90), [sm("Previous_player")], "#2f6fb5", 48),
         button("Next", ">", (200, 40), (70, 90), [sm("Next_player")], "#2f6fb5", 48),
         obj("Thumbnails", [rect(FULL, (0, 0), (0, 0))], thumbs),
