@@ -13,8 +13,11 @@
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/prefs/prefs.h"
+#include "platform/scene/scene_file.h"
+#include "platform/scene/scene_manager.h"
 #include "puzzle/car_escape_game_play.h"
 #include "shell/loadings.h"
+#include "shell/slider_mgr.h"
 #include "state/keys.h"
 #include "state/modes.h"
 
@@ -261,6 +264,21 @@ void MenuManager::AirPortJam() {
   show(&M::_2dCanvas, true);
   playClick();
   aero::device::setOrientation(aero::device::Orientation::Portrait);
+}
+
+void MenuManager::ClassicGame(int buildIndex) {
+  playClick();
+  const aero::Template* overlay = aero::Template::findAsset("flight_loading");
+  aero::Object* root = overlay ? overlay->instantiate() : nullptr;
+  aero::Object* slider = root ? root->findChild("Overlay") : nullptr;
+  if (!slider) {
+    aero::logErrorOnce(object()->path() + ": MenuManager: no loading overlay (template \"flight_loading\")");
+    aero::scenes().loadScene(buildIndex);
+    return;
+  }
+  sliderMgr* mgr = root->addComponent<sliderMgr>();
+  mgr->loadingSlider = slider;
+  mgr->enableSlider(buildIndex);
 }
 
 void MenuManager::chooseMode(int m) {
@@ -579,6 +597,7 @@ AERO_REGISTER(MenuManager, Behaviour) {
   c.method("Modern_Mode", &M::Modern_Mode);
   c.method("TowChainModeLightTrigger", &M::TowChainModeLightTrigger);
   c.method("AirPortJam", &M::AirPortJam);
+  c.method("ClassicGame", &M::ClassicGame);
 
   c.method("Classic_Lvls", &M::Classic_Lvls);
   c.method("Trainnig_Lvls", &M::Trainnig_Lvls);

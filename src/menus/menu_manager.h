@@ -70,6 +70,9 @@ class MenuManager : public aero::Behaviour, public state::MenuManager {
   void Modern_Mode();
   void TowChainModeLightTrigger();
   void AirPortJam();  // the puzzle has no hangar: switches to the portrait canvas
+  // The six-level classic game has a menu scene of its own: loads that build index behind the
+  // flight levels' loading overlay, made for this one load (the main menu carries none).
+  void ClassicGame(int buildIndex);
 
   // ---- level buttons: the 1-based level goes into the mode's current-level key -------------
   void Classic_Lvls(int index);

@@ -9,6 +9,7 @@ boot scene and the main menu, the flight templates and every built flight level.
 import argparse
 import os
 
+import classic_game_scenes
 import flight_scenes
 import ground_scenes
 import manifest
@@ -24,6 +25,7 @@ def generate(levels, scenes_dir):
     flight_scenes.generate(levels, scenes_dir)
     puzzle_scenes.generate(levels, scenes_dir)
     ground_scenes.generate(levels, scenes_dir)
+    classic_game_scenes.generate(levels, scenes_dir)
 
 
 if __name__ == "__main__":

@@ -263,6 +263,10 @@ def main_menu_scene(levels):
                                    [mm(m[2])], "#2f6fb5", 26))
     mode_buttons.append(button("AirPortJam", "AIRPORT JAM", ((3 - 1.5) * 280, 90 - 140), (250, 110),
                                [mm("AirPortJam")], "#a0522d", 26))
+    # The six-level classic game has its own menu scene.
+    mode_buttons.append(button("ClassicGame", "CLASSIC GAME: 6 LEVELS", (0, 90 - 280), (530, 90),
+                               [mm("ClassicGame", levels.build_list().index(levels.doc["classicGame"]["menu"]))],
+                               "#8a5a1e", 26))
 
     pages = []
     cash_names = iter(["cointextLvls", "cointextLvls2", "cointextLvls3", "cointextLvls4"])
