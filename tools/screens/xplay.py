@@ -5,10 +5,12 @@ extension, as a keyboard and mouse would), then keeps a screenshot of the last f
     python3 tools/screens/xplay.py SHOT.png [--scene NAME] [--set KEY=INT ...] [--seconds S]
                                    [--do "AT ACTION ARGS" ...] [--size WxH] [--game PATH]
 
-The game runs in real time; each --do happens AT seconds after its window appears:
+The game runs in real time for --seconds after its window appears and is then stopped (SIGTERM, on
+which it writes the screenshot); each --do happens AT seconds after the window appears:
     key NAME            press and release a key (X names: Up, Left, space, Escape, g ...)
     down NAME / up NAME hold a key / let it go
-    click X Y           left click at window pixels from the top-left
+    click X Y           left click at window pixels from the window's top-left (it may move
+                        when the game turns it to portrait)
     drag X0 Y0 X1 Y1    press at (X0, Y0), move in steps to (X1, Y1), release
 --set writes an int of the settings store before the start (e.g. --set ModeSelect=4).
 """
@@ -27,6 +29,7 @@ def xdo(env, *args):
     subprocess.run(["xdotool", *map(str, args)], env=env, check=True)
 
 
+# Found again before each action: turning to portrait may give the game a new window.
 def game_window(env, pid, timeout=20):
     end = time.time() + timeout
     while time.time() < end:
@@ -38,7 +41,7 @@ def game_window(env, pid, timeout=20):
     raise SystemExit("the game window did not appear")
 
 
-def act(env, action):
+def act(env, window, action):
     verb, *args = action
     if verb == "key":
         xdo(env, "key", args[0])
@@ -47,15 +50,15 @@ def act(env, action):
     elif verb == "up":
         xdo(env, "keyup", args[0])
     elif verb == "click":
-        xdo(env, "mousemove", args[0], args[1])
+        xdo(env, "mousemove", "--window", window, args[0], args[1])
         xdo(env, "click", 1)
     elif verb == "drag":
         x0, y0, x1, y1 = (float(v) for v in args)
-        xdo(env, "mousemove", int(x0), int(y0))
+        xdo(env, "mousemove", "--window", window, int(x0), int(y0))
         xdo(env, "mousedown", 1)
         for k in range(1, 11):
             time.sleep(0.03)
-            xdo(env, "mousemove", int(x0 + (x1 - x0) * k / 10), int(y0 + (y1 - y0) * k / 10))
+            xdo(env, "mousemove", "--window", window, int(x0 + (x1 - x0) * k / 10), int(y0 + (y1 - y0) * k / 10))
         xdo(env, "mouseup", 1)
     else:
         raise SystemExit("unknown action: " + " ".join(action))
@@ -82,22 +85,23 @@ def main():
             prefs = os.path.join(tmp, "prefs.json")
             with open(prefs, "w") as f:
                 json.dump({"format": PREFS_FORMAT, "strings": {}, "ints": ints}, f)
-            # Long enough for the whole play at 60 frames a second; the game ends itself there.
-            frames = int(args.seconds * 60)
-            cmd = [args.game, "--frames", str(frames), "--screenshot", os.path.abspath(args.shot), "--prefs", prefs,
+            # The game ends on SIGTERM after --seconds, keeping its last frame; the frame count
+            # only bounds a run that is never stopped.
+            cmd = [args.game, "--frames", "10000000", "--screenshot", os.path.abspath(args.shot), "--prefs", prefs,
                    "--mute", "--width", str(width), "--height", str(height)]
             if args.scene:
                 cmd += ["--scene", args.scene]
             game = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-            window = game_window(env, game.pid)
-            xdo(env, "windowfocus", "--sync", window)
+            xdo(env, "windowfocus", "--sync", game_window(env, game.pid))
             start = time.time()
             for at, action in actions:
                 time.sleep(max(0.0, start + at - time.time()))
                 if game.poll() is not None:
                     break
-                act(env, action)
-            _, err = game.communicate(timeout=args.seconds * 4 + 60)
+                act(env, game_window(env, game.pid), action)
+            time.sleep(max(0.0, start + args.seconds - time.time()))
+            game.terminate()
+            _, err = game.communicate(timeout=60)
             print(args.shot if game.returncode == 0 else "failed: " + err.strip()[-400:])
             return game.returncode
     finally:
