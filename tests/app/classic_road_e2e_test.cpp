@@ -3,11 +3,9 @@
 // dialog, back to the classic level page; checked from the run's report. The input script is
 // tests/app/data/classic_road.script (its header says how to replay it by hand); each test
 // stops the same run at a later frame and starts from a settings file that does not exist.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/assets.h"
+#include "support/process.h"
 
 namespace aero::test {
 namespace {
@@ -66,22 +65,14 @@ class ClassicRoadE2E : public ::testing::Test {
                       "' --input '" + script.string() + "' --report";
     for (const auto& w : watches) cmd += " --watch " + w;
     cmd += " 2>'" + (dir_ / "stderr.txt").string() + "'";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe) {
-      ADD_FAILURE() << "cannot run " << cmd;
-      return json::object();
-    }
-    std::string out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-    const int status = ::pclose(pipe);
+    const CommandResult run = runCommand(cmd);
     std::ifstream errFile(dir_ / "stderr.txt");
     std::stringstream err;
     err << errFile.rdbuf();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << err.str();
-    json r = json::parse(out, nullptr, /*allow_exceptions=*/false);
+    EXPECT_EQ(run.status, 0) << cmd << "\n" << err.str();
+    json r = json::parse(run.out, nullptr, /*allow_exceptions=*/false);
     if (r.is_discarded() || !r.is_object()) {
-      ADD_FAILURE() << "no report from " << cmd << "\nstdout: " << out << "\nstderr: " << err.str();
+      ADD_FAILURE() << "no report from " << cmd << "\nstdout: " << run.out << "\nstderr: " << err.str();
       return json::object();
     }
     EXPECT_EQ(r.value("frames", 0), frames);

@@ -3,11 +3,9 @@
 // the router, the level driven by the bot (it closes the interstitial on the way), the complete
 // panel's next, and back on the menu, which has opened the mode's level page; checked from the
 // run's report.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/assets.h"
+#include "support/process.h"
 
 namespace aero::test {
 namespace {
@@ -55,19 +54,11 @@ class GroundRoadE2E : public ::testing::TestWithParam<Road> {
                       std::to_string(kFrames) + " --data '" + dataDir().string() + "' --prefs '" +
                       (dir_ / "prefs.json").string() + "' --input '" + script.string() + "' --report --watch " +
                       r.returnFlag + " 2>'" + (dir_ / "stderr.txt").string() + "'";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe) {
-      ADD_FAILURE() << "cannot run " << cmd;
-      return json::object();
-    }
-    std::string out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-    const int status = ::pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-    json report = json::parse(out, nullptr, /*allow_exceptions=*/false);
+    const CommandResult run = runCommand(cmd);
+    EXPECT_EQ(run.status, 0) << cmd;
+    json report = json::parse(run.out, nullptr, /*allow_exceptions=*/false);
     if (report.is_discarded() || !report.is_object()) {
-      ADD_FAILURE() << "no report from " << cmd << "\nstdout: " << out;
+      ADD_FAILURE() << "no report from " << cmd << "\nstdout: " << run.out;
       return json::object();
     }
     return report;
