@@ -16,7 +16,6 @@
 namespace aero::app {
 namespace {
 
-constexpr int kTapCooldownFrames = 20;
 constexpr float kLookAhead = 7;       // metres along the stretch the steering aims ahead
 constexpr float kDeadband = 3;        // degrees of heading error left alone
 constexpr float kCruise = 6;          // metres per second on a straight
@@ -74,18 +73,15 @@ GroundPilot& GroundPilot::get() {
 }
 
 void GroundPilot::enable(bool on) {
-  if (on && !joined_) {
-    Engine::get().addService(this, ServiceSlot::Bots);
-    joined_ = true;
-  }
+  if (on) hands_.join(*this);
   if (!on) release();
   enabled_ = on;
 }
 
 void GroundPilot::reset() {
   enabled_ = false;
-  gas_ = brake_ = left_ = right_ = tapPending_ = false;
-  tapCooldown_ = stuckFrames_ = reverseFrames_ = 0;
+  hands_.forget();
+  stuckFrames_ = reverseFrames_ = 0;
   manager_.reset();
   level_.reset();
   gate_ = 0;
@@ -106,11 +102,7 @@ ground::ParkingLevel* GroundPilot::findManager() {
 
 void GroundPilot::endFrame() {
   if (!enabled_) return;
-  if (tapPending_) {
-    Input::get().fingerUp(0);
-    tapPending_ = false;
-  }
-  if (tapCooldown_ > 0) --tapCooldown_;
+  hands_.nextFrame();
   ground::ParkingLevel* manager = findManager();
   if (!manager || !manager->isActiveAndEnabled()) {
     release();
@@ -135,15 +127,8 @@ void GroundPilot::endFrame() {
 // An interstitial over the level and the level's panels wait for a press.
 bool GroundPilot::answerPanels(ground::ParkingLevel& manager) {
   Object* button = nullptr;
-  if (auto* house = dynamic_cast<HouseAds*>(AdsService::instance()); house && house->interstitialShowing()) {
+  if (hands_.closeInterstitial()) {
     release();
-    const Input& in = Input::get();
-    PixelRect close = HouseAds::closeButtonRect(in.screenWidth(), in.screenHeight());
-    if (tapCooldown_ == 0 && !tapPending_) {
-      Input::get().fingerDown(0, {close.x + close.width / 2, close.y + close.height / 2});
-      tapPending_ = true;
-      tapCooldown_ = kTapCooldownFrames;
-    }
     return true;
   }
   if (auto* tow = dynamic_cast<TowChainParking*>(&manager)) button = firstButton(tow->popup.get());
@@ -153,7 +138,7 @@ bool GroundPilot::answerPanels(ground::ParkingLevel& manager) {
                      (manager.failPanel && manager.failPanel->activeInHierarchy());
   if (!button && !ended) return false;
   release();
-  if (button) tap(*button);
+  if (button) hands_.tap(*button);
   return true;
 }
 
@@ -247,10 +232,10 @@ void GroundPilot::drive(Object& level) {
   const double dt = Time::deltaTime();
   if (reverseFrames_ > 0) {
     --reverseFrames_;
-    setKey("W", false, gas_);
-    setKey("S", true, brake_);
-    setKey("A", error > 0, left_);  // backing up turns the other way
-    setKey("D", error < 0, right_);
+    hands_.key("W", false);
+    hands_.key("S", true);
+    hands_.key("A", error > 0);  // backing up turns the other way
+    hands_.key("D", error < 0);
     return;
   }
   bool gas = speed < wanted - 0.4f;
@@ -267,36 +252,14 @@ void GroundPilot::drive(Object& level) {
   } else {
     stuckFrames_ = 0;
   }
-  setKey("W", gas, gas_);
-  setKey("S", brake, brake_);
-  setKey("A", error < -kDeadband, left_);
-  setKey("D", error > kDeadband, right_);
+  hands_.key("W", gas);
+  hands_.key("S", brake);
+  hands_.key("A", error < -kDeadband);
+  hands_.key("D", error > kDeadband);
 }
 
 void GroundPilot::release() {
-  setKey("W", false, gas_);
-  setKey("S", false, brake_);
-  setKey("A", false, left_);
-  setKey("D", false, right_);
+  hands_.releaseKeys();
   stuckFrames_ = reverseFrames_ = 0;
 }
-
-void GroundPilot::setKey(const char* name, bool down, bool& held) {
-  if (down == held) return;
-  if (down)
-    Input::get().keyDown(name);
-  else
-    Input::get().keyUp(name);
-  held = down;
-}
-
-void GroundPilot::tap(Object& button) {
-  if (tapCooldown_ > 0 || tapPending_) return;
-  if (auto centre = ui::screenCenterOf(button)) {
-    Input::get().fingerDown(0, *centre);
-    tapPending_ = true;
-    tapCooldown_ = kTapCooldownFrames;
-  }
-}
-
 }  // namespace aero::app

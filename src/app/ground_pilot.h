@@ -13,6 +13,7 @@
 
 #include <optional>
 
+#include "app/bot_hands.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -44,18 +45,15 @@ class GroundPilot : public EngineService {
   bool answerPanels(ground::ParkingLevel& manager);
   void drive(Object& level);
   void release();
-  void setKey(const char* name, bool down, bool& held);
-  void tap(Object& button);
 
-  bool enabled_ = false, joined_ = false, pressNext_ = true;
+  bool enabled_ = false, pressNext_ = true;
   Ref<ground::ParkingLevel> manager_;
   Ref<Object> level_;        // the level root being driven
   int gate_ = 0;
   std::optional<Vec3> from_;    // where the stretch being driven began
   std::optional<Vec3> target_;  // the point it is heading for
-  bool gas_ = false, brake_ = false, left_ = false, right_ = false;
-  bool tapPending_ = false;
-  int tapCooldown_ = 0;
+  static constexpr int kTapPauseFrames = 20;  // frames between two taps, for a panel to answer
+  BotHands hands_{kTapPauseFrames};
   int stuckFrames_ = 0, reverseFrames_ = 0;
 };
 

@@ -18,8 +18,6 @@
 namespace aero::app {
 namespace {
 
-// Frames between two taps, so that a panel can answer the first.
-constexpr int kTapCooldownFrames = 10;
 // Frames the win panel is looked at before its next button is pressed.
 constexpr int kPanelLookFrames = 40;
 // Frames the finger rests at the end of a drag before it lifts.
@@ -52,10 +50,7 @@ PuzzlePilot& PuzzlePilot::get() {
 }
 
 void PuzzlePilot::enable(bool on) {
-  if (on && !joined_) {
-    Engine::get().addService(this, ServiceSlot::Bots);
-    joined_ = true;
-  }
+  if (on) hands_.join(*this);
   if (!on) release();
   enabled_ = on;
   level_.reset();
@@ -64,11 +59,12 @@ void PuzzlePilot::enable(bool on) {
 
 void PuzzlePilot::reset() {
   enabled_ = false;
-  fingerDown_ = tapPending_ = nextTapped_ = panelSeen_ = false;
+  fingerDown_ = nextTapped_ = panelSeen_ = false;
+  hands_.forget();
   level_.reset();
   moves_.clear();
   move_ = -1;
-  settle_ = cooldown_ = 0;
+  settle_ = 0;
   movesFrom_.clear();
   allMoves_.clear();
 }
@@ -93,24 +89,15 @@ std::map<std::string, std::vector<PuzzlePilot::Move>> PuzzlePilot::readMoves(con
 }
 
 void PuzzlePilot::release() {
-  if (fingerDown_ || tapPending_) Input::get().fingerUp(0);
-  fingerDown_ = tapPending_ = false;
+  if (fingerDown_) Input::get().fingerUp(0);
+  fingerDown_ = false;
   settle_ = 0;
 }
 
-void PuzzlePilot::tap(Vec2 pixels) {
-  Input::get().fingerDown(0, pixels);
-  tapPending_ = true;
-  cooldown_ = kTapCooldownFrames;
-}
 
 void PuzzlePilot::endFrame() {
   if (!enabled_) return;
-  if (tapPending_) {
-    Input::get().fingerUp(0);
-    tapPending_ = false;
-  }
-  if (cooldown_ > 0) --cooldown_;
+  hands_.nextFrame();
 
   Engine& engine = Engine::get();
   RaycastChecker* checker = engine.findComponent<RaycastChecker>();
@@ -143,13 +130,9 @@ void PuzzlePilot::endFrame() {
     // the loading overlay until the menu loads.
     if (!panelSeen_) {
       panelSeen_ = true;
-      cooldown_ = kPanelLookFrames;
+      hands_.pause(kPanelLookFrames);
     }
-    if (cooldown_ == 0 && !nextTapped_)
-      if (auto centre = ui::screenCenterOf(*next)) {
-        tap(*centre);
-        nextTapped_ = true;
-      }
+    if (!nextTapped_ && hands_.tap(*next)) nextTapped_ = true;
     return;
   }
   Object* player = checker->object();
@@ -158,8 +141,7 @@ void PuzzlePilot::endFrame() {
     return;
   }
   if (!fingerDown_ && checker->Headlights && checker->Headlights->activeSelf()) {
-    if (cooldown_ == 0)
-      if (auto at = toScreen(centreOf(*player))) tap(*at);
+    if (auto at = toScreen(centreOf(*player))) hands_.tap(*at);
     return;
   }
   if (move_ < 0 || move_ >= static_cast<int>(moves_.size())) return;
@@ -175,7 +157,7 @@ void PuzzlePilot::endFrame() {
 void PuzzlePilot::drag(Object& vehicle, Vec2 to) {
   Input& in = Input::get();
   if (!fingerDown_) {
-    if (tapPending_ || cooldown_ > 0) return;
+    if (!hands_.tapReady()) return;
     if (glm::length(centreOf(vehicle) - to) <= kArrived) {
       ++move_;
       return;
@@ -201,7 +183,7 @@ void PuzzlePilot::drag(Object& vehicle, Vec2 to) {
   if (settle_-- > 0) return;
   in.fingerUp(0);
   fingerDown_ = false;
-  cooldown_ = 0;
+  hands_.pause(0);
   if (glm::length(centreOf(vehicle) - to) <= kArrived) ++move_;
 }
 

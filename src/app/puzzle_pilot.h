@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bot_hands.h"
 #include "platform/core/engine.h"
 #include "platform/core/instance.h"
 #include "platform/core/math.h"
@@ -53,20 +54,18 @@ class PuzzlePilot : public EngineService {
   PuzzlePilot() = default;
   void release();
   void drag(Object& vehicle, Vec2 to);
-  void tap(Vec2 pixels);
 
   bool enabled_ = false;
-  bool joined_ = false;
   Ref<Object> level_;  // the level root being solved
   std::vector<Move> moves_;
   int move_ = -1;
   bool fingerDown_ = false;
-  bool tapPending_ = false;  // a tap's press waiting for its release
   bool panelSeen_ = false;   // the win panel has shown
   bool nextTapped_ = false;  // its next button was pressed
   Vec2 finger_{0, 0};        // world point under the finger
   int settle_ = 0;           // frames left to let the vehicle catch up before lifting
-  int cooldown_ = 0;         // frames before the next tap
+  static constexpr int kTapPauseFrames = 10;  // frames between two taps, for a panel to answer
+  BotHands hands_{kTapPauseFrames};
   std::filesystem::path movesFrom_;
   std::map<std::string, std::vector<Move>> allMoves_;
 };

@@ -162,7 +162,9 @@ TEST_P(EachGroundLevel, TheBotDrivesItCleanToTheFinishAndIsPaid) {
   }
   // Crates on the way were knocked aside.
   for (std::size_t i = 0; i < level->childCount(); ++i)
-    if (level->child(i)->name().rfind("Crate", 0) == 0) EXPECT_TRUE(level->child(i)->destroyRequested());
+    if (level->child(i)->name().rfind("Crate", 0) == 0) {
+      EXPECT_TRUE(level->child(i)->destroyRequested());
+    }
 
   // The bot answers the panel with next: the menu, at once after the mode's last level, else
   // behind the loading overlay for 3 s.
