@@ -67,8 +67,8 @@ def between(a, b, t):
     return tuple(_r(a[i] + (b[i] - a[i]) * t) for i in range(3))
 
 
-def marker(name, at, tag, children=None):
-    return box(name, at, MARKER_SIZE, tag=tag, trigger=True, children=children)
+def marker(name, at, tag, children=None, size=MARKER_SIZE, rotation=None):
+    return box(name, at, size, tag=tag, trigger=True, children=children, rotation=rotation)
 
 
 # ---- the goal --------------------------------------------------------------------------------
@@ -252,6 +252,7 @@ def city_sensor():
 # ---- the show stage ---------------------------------------------------------------------------
 
 DANCES = 7
+COSTUME_GATE = (90, 50, 8)
 COSTUMES = ["#e53935", "#3949ab", "#43a047", "#fdd835"]
 
 
@@ -270,11 +271,14 @@ def stage(level):
     s = stars(level)
     me = path("Stage")
     markers = []
+    # Gates across the line, wide enough for the curve an aircraft flies from star to star and
+    # thin along it, so that they are passed one after the other.
+    yaw = course._yaw(s[2][0] - s[1][0], s[2][2] - s[1][2])
     for n in range(DANCES):
         at = between(s[1], s[2], (n + 0.5) / DANCES)
         tag = "superhero" if n == 0 else "superhero%d" % n
         # A balloon pair on each marker: lit once the aircraft passes.
-        markers.append(marker("Costume%d" % n, at, tag, children=[
+        markers.append(marker("Costume%d" % n, at, tag, size=COSTUME_GATE, rotation=(0, yaw, 0), children=[
             mesh("Lit", "sphere", (0, 12, 0), scale=(3, 3.6, 3), color=COSTUMES[n % 4]),
             mesh("Unlit", "sphere", (0, 12, 0), scale=(3, 3.6, 3), color="#9e9e9e")]))
         markers[-1]["children"][0]["active"] = False
@@ -298,7 +302,7 @@ def stage(level):
             active=False),
         obj("Spot", [{"class": "Light", "type": "Point", "range": 50, "intensity": 2, "color": "#ffe0f0"}],
             position=(0, 16, -8)),
-    ] + markers, position=(x, 0, z)), show
+    ], position=(x, 0, z)), obj("Costumes", [], markers), show
 
 
 # ---- the whole story --------------------------------------------------------------------------
@@ -347,7 +351,7 @@ def objects(level):
     if "city" in story:
         out.append(city(level))
     if "stage" in story:
-        out.append(stage(level)[0])
+        out += stage(level)[:2]
     return [obj(STORY, [], out)] + extra
 
 
@@ -362,7 +366,7 @@ def overrides(level):
     if "city" in story:
         comps += city_sensor()
     if "stage" in story:
-        comps.append(stage(level)[1])
+        comps.append(stage(level)[2])
     out = {"HUD": {"children": [hud(level)]}}
     if comps:
         for i in range(ft.AIRCRAFT):
