@@ -146,8 +146,9 @@ def fire(level):
     intro_at = (30, 8, course.START[2] + 30)
     return obj("Fire", [], [
         box("Volume", (x, 30, z), FIRE_VOLUME, trigger=True, components=[drop], children=[
-            obj("Water", [{"class": "ParticleSystem", "preset": "Splash", "playOnAwake": True, "color": "#81d4fa",
-                           "emissionRate": 120, "size": 1.6, "lifetime": 1.6}], position=(0, -6, 0), active=False)]),
+            # A curtain of water falling from the drop height to the roof.
+            obj("Water", [{"class": "ParticleSystem", "preset": "Rain", "playOnAwake": True, "color": "#c8ecff",
+                           "emissionRate": 600, "size": 0.2, "lifetime": 0.9}], position=(0, -6, 0), active=False)]),
         obj("House", [], [mesh("Walls", "cube", (0, 4, 0), scale=(14, 8, 10), color="#bcaaa4"),
                           mesh("Roof", "cube", (0, 9, 0), (0, 0, 45), scale=(7.5, 7.5, 10.5), color="#5d4037")],
             position=(x, 0, z)),
