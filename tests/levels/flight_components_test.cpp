@@ -221,11 +221,6 @@ TEST_P(EachLevelsComponents, EachDoesItsJobWhileTheBotFliesTheLevelToTheEnd) {
   Prefs::global().setInt(keys::Level, row.number);
 
   std::vector<Placed> placed = placedComponents();
-  // A story's goal ends the level instead of a landing; its own camera frames the cut-scene.
-  MenuManager::plane_number = row.aircraft;
-  ASSERT_TRUE(SceneManager::get().loadNow(row.scene));
-  const bool story = Engine::get().findComponent<CompletionZone>(true) || Engine::get().findComponent<Lvl5Scripts>(true);
-  if (story) std::erase_if(placed, [](const Placed& p) { return p.landing; });
   std::vector<bool> seen(placed.size(), false), happened(placed.size(), false);
   int pressed = 0, firstPress = -1;
   std::vector<std::string> wrongCamera;
@@ -243,9 +238,13 @@ TEST_P(EachLevelsComponents, EachDoesItsJobWhileTheBotFliesTheLevelToTheEnd) {
       if (!seen[i] && placed[i].did(*self, now)) seen[i] = true;
     }
     // The camera button, pressed once round the whole cycle during the climb-out, from when
-    // the play HUD shows (a story's intro camera holds it back a few seconds).
+    // the play HUD and the aircraft's own view show (a story's opening camera holds them back
+    // a few seconds).
     const int cycle = static_cast<int>(heli->All_camera.size());
-    if (firstPress < 0 && frame >= kFirstCameraPress && engine().find("Flight")->findChild("HUD/GamePlay")->activeSelf())
+    const bool ownView = std::any_of(heli->All_camera.begin(), heli->All_camera.end(),
+                                     [](const Ref<Camera>& c) { return c.get() == shownCamera(); });
+    if (firstPress < 0 && frame >= kFirstCameraPress && ownView &&
+        engine().find("Flight")->findChild("HUD/GamePlay")->activeSelf())
       firstPress = frame;
     if (firstPress >= 0 && pressed < cycle && (frame - firstPress) % kCameraPressEvery == 0) {
       pressCamera();
@@ -270,13 +269,16 @@ TEST_P(EachLevelsComponents, EachDoesItsJobWhileTheBotFliesTheLevelToTheEnd) {
   EXPECT_EQ(heli->All_camera.size(), 9u);
   EXPECT_EQ(pressed, static_cast<int>(heli->All_camera.size()));
   for (const std::string& w : wrongCamera) ADD_FAILURE() << "camera button: " << w;
+  // A story's goal ends the level instead of a landing; its own camera frames the cut-scene.
   auto* goal = Engine::get().findComponent<CompletionZone>(true);
+  const bool story = goal || Engine::get().findComponent<Lvl5Scripts>(true);
   if (const Camera* goalCamera = goal ? goal->Ena_Cam.get() : nullptr)
     EXPECT_EQ(shownCamera(), goalCamera) << "the goal's camera is shown last";
   else
     EXPECT_EQ(shownCamera(), heli->missionCompleteCamera.get()) << "the completion camera is shown last";
 
   for (std::size_t i = 0; i < placed.size(); ++i) {
+    if (story && placed[i].landing) continue;
     SCOPED_TRACE(placed[i].job);
     Object* self = placed[i].where(*heli);
     ASSERT_NE(self, nullptr) << "not in the scene";

@@ -1,14 +1,19 @@
 // The rescue and modern levels, whose stories end at a goal: the bot flies each from a fresh
 // store and every set piece on its way acts as the player passes it (the water drop puts the
 // fire out, the storm's bolts, clouds and thunder, the city's districts, the dancer's
-// costumes), and the goal's cut-scene shows what it should before the level completes.
+// costumes, the roll-out's hand-over), and the goal's cut-scene shows what it should before the level completes.
+#include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "flight/heli_controller.h"
 #include "ground/button_trigger.h"
 #include "ground/hand_scripts.h"
+#include "ground/player_active_anim.h"
 #include "missions/city.h"
 #include "missions/completion_zones.h"
 #include "missions/lighting_slab.h"
@@ -47,6 +52,7 @@ struct Seen {
   std::set<Object*> bolts, districts;
   std::map<LightingSlab*, int> slabFlashes;  // times its lamp came on
   bool superhero = false, effect = false;
+  bool faded = false;
   int thunders = 0;
   std::set<std::pair<std::uint32_t, std::uint32_t>> shots;
 };
@@ -89,6 +95,7 @@ class StoryLevels : public FlightLevels {
         if (lamp->enabled() && !lit[s]) ++seen.slabFlashes[s];
         lit[s] = lamp->enabled();
       }
+      for (PlayerActive_Anim* rollout : placed<PlayerActive_Anim>()) seen.faded = seen.faded || rollout->fade->activeSelf();
       for (superheroEnable* show : placed<superheroEnable>()) {
         seen.superhero = seen.superhero || show->Superhero->activeSelf();
         seen.effect = seen.effect || show->Effect->activeSelf();
@@ -155,6 +162,11 @@ TEST_P(EachStory, ItsSetPiecesActAsThePlayerPassesAndItsGoalShowsTheCutScene) {
     EXPECT_EQ(seen.slabFlashes[slab], 1) << slab->object()->path() << " flashes once";
     EXPECT_FALSE(slab->getComponent<BoxCollider>()->enabled());
   }
+  for (PlayerActive_Anim* rollout : placed<PlayerActive_Anim>()) {
+    EXPECT_TRUE(seen.faded) << "the roll-out's fade";
+    EXPECT_FALSE(rollout->fade->activeSelf());
+    EXPECT_FALSE(rollout->_driveCam->enabled()) << "the opening camera handed over";
+  }
   if (!placed<city>().empty()) EXPECT_EQ(seen.districts.size(), 4u) << "every district appeared";
   for (superheroEnable* show : placed<superheroEnable>()) {
     EXPECT_TRUE(seen.effect);
@@ -174,15 +186,24 @@ INSTANTIATE_TEST_SUITE_P(ProjectLevels, EachStory, ::testing::ValuesIn(storyLeve
 
 // Every mission script of the rescue and modern levels is placed in one of them at least.
 TEST_F(StoryLevels, EveryMissionScriptRunsInSomeLevel) {
+  // Read from the scene files: what each level carries, as data.
   std::set<std::string> used;
+  std::function<void(const nlohmann::json&)> collect = [&](const nlohmann::json& j) {
+    if (j.is_object()) {
+      if (auto c = j.find("class"); c != j.end() && c->is_string()) used.insert(c->get<std::string>());
+      for (const auto& [key, value] : j.items()) collect(value);
+    } else if (j.is_array()) {
+      for (const auto& value : j) collect(value);
+    }
+  };
   for (const LevelRow& row : storyLevels()) {
-    ASSERT_TRUE(SceneManager::get().loadNow(row.scene)) << row.scene;
-    for (auto& root : Engine::get().activeScene().roots())
-      for (Behaviour* b : root->getComponentsInChildren<Behaviour>(true)) used.insert(b->className());
+    std::ifstream in(dataDir() / "scenes" / (row.scene + ".json"));
+    ASSERT_TRUE(in) << row.scene;
+    collect(nlohmann::json::parse(in));
   }
   for (const char* cls : {"ButtonTrigger", "ButtonTrigger_Lvl1", "ModernLvl_Comp", "RescueLvl_Comp", "RescueLvl3_Comp",
                           "Lvl5Scripts", "superheroEnable", "Thunder", "Thunder2", "LightingSlab", "city",
-                          "HandScripts"})
+                          "HandScripts", "PlayerActive_Anim"})
     EXPECT_TRUE(used.count(cls)) << cls;
 }
 

@@ -20,6 +20,8 @@ story keys:
     city      [[x, z], ...] four districts, hidden until the markers at stars 1 to 3 reveal them
     stage     [x, z]: the show stage; the seven costume markers stand on the line from star 1
               to star 2
+    rollout   true: the level opens on a camera beside the runway, handed over to the
+              aircraft's own view behind a fade early in the take-off roll
 """
 import math
 
@@ -33,7 +35,6 @@ FIRE_VOLUME = (130, 70, 130)
 MARKER_SIZE = (40, 40, 40)
 SENSOR_SIZE = (8, 4, 8)
 STORY_CAMERA_DEPTH = 2      # over the aircraft's own cameras
-DISPLAY_COLORS = ["#e53935", "#1e88e5", "#43a047", "#fdd835", "#8e24aa", "#fb8c00"]
 
 
 def _r(v):
@@ -80,10 +81,12 @@ def display_models(base):
         model = "aircraft_%d" % (i + 1)
         out.append(obj("Display%d" % i, [{"class": "MeshRenderer", "mesh": model + "_body"}],
                        [obj("Gear", [{"class": "MeshRenderer", "mesh": model + "_gear"}])],
-                       position=(0, 4.5, 0), rotation=(0, 140, 0), active=False))
+                       rotation=(0, 140, 0), active=False))
+    # The models turn slowly on the stand, as a showroom's do.
     return obj("Pedestal", [], [mesh("Stand", "cylinder", (0, 1.5, 0), scale=(12, 1.5, 12), color="#d8dde6"),
-                                mesh("Ring", "cylinder", (0, 3.05, 0), scale=(13, 0.05, 13),
-                                     color=DISPLAY_COLORS[0])] + out, position=base)
+                                mesh("Ring", "cylinder", (0, 3.05, 0), scale=(13, 0.05, 13), color="#66bb6a"),
+                                obj("Turntable", [{"class": "Rotator", "speed": 20, "ForwardY": True}], out,
+                                    position=(0, 4.5, 0))], position=base)
 
 
 def parachute_drop(at):
@@ -105,7 +108,7 @@ def goal(level, mode):
         cls = "ModernLvl_Comp" if mode == 6 else "RescueLvl_Comp"
         comp = {"class": cls, "Ena_Cam": {"path": path("Goal", "Camera"), "component": "Camera"}}
         for i in range(ft.AIRCRAFT):
-            comp["player_%d" % i] = path("Goal", "Pedestal", "Display%d" % i)
+            comp["player_%d" % i] = path("Goal", "Pedestal", "Turntable", "Display%d" % i)
         shown.append(display_models(ground))
         cam_at, target = (at[0] + 28, 14, at[2] - 30), (at[0], 5, at[2])
     elif kind == "parachute":
@@ -128,7 +131,11 @@ def goal(level, mode):
         children.append(cam)
     # The goal's flag, seen from afar.
     children.append(obj("Mast", [], [mesh("Pole", "cylinder", (0, 12, 0), scale=(0.6, 12, 0.6), color="#eceff1"),
-                                     mesh("Flag", "cube", (3.5, 21, 0), scale=(6, 3.5, 0.2), color="#66bb6a")],
+                                     mesh("Flag", "cube", (3.5, 21, 0), scale=(6, 3.5, 0.2), color="#66bb6a"),
+                                     # A blinking lamp on top, seen from the course.
+                                     obj("Lamp", [{"class": "SpriteRenderer", "sprite": "circle", "size": [3, 3],
+                                                   "billboard": True, "color": "#fff59d"}, {"class": "blink"}],
+                                         position=(0, 25, 0))],
                         position=(at[0] + 40, 0, at[2])))
     return obj("Goal", [], children)
 
@@ -150,7 +157,7 @@ def fire(level):
             obj("Water", [{"class": "ParticleSystem", "preset": "Rain", "playOnAwake": True, "color": "#c8ecff",
                            "emissionRate": 600, "size": 0.2, "lifetime": 0.9}], position=(0, -6, 0), active=False)]),
         obj("House", [], [mesh("Walls", "cube", (0, 4, 0), scale=(14, 8, 10), color="#bcaaa4"),
-                          mesh("Roof", "cube", (0, 9, 0), (0, 0, 45), scale=(7.5, 7.5, 10.5), color="#5d4037")],
+                          mesh("Roof", "cube", (0, 8, 0), (0, 0, 45), scale=(10, 10, 10.6), color="#5d4037")],
             position=(x, 0, z)),
         obj("Flames", [{"class": "ParticleSystem", "preset": "Smoke", "playOnAwake": True, "color": "#ff8a30e0",
                         "size": 6, "emissionRate": 30, "lifetime": 2.5}],
@@ -162,6 +169,33 @@ def fire(level):
         story_camera("Camera", (x + 45, 22, z - 55), (x, 8, z), follow=True),
         story_camera("Intro", intro_at, (0, 2, course.START[2])),
         obj("Radio", [{"class": "AudioSource", "clip": "airplane_sound", "playOnAwake": False, "volume": 0.5}]),
+    ])
+
+
+# ---- the roll-out ------------------------------------------------------------------------------
+
+ROLLOUT_AT = (0, 3, course.START[2] + 40)   # across the runway, early in the take-off roll
+ROLLOUT_SIZE = (60, 8, 10)
+
+
+def rollout(level):
+    """The level opens on a camera beside the runway; early in the take-off roll a fade hands
+    over to the aircraft's own view, and the chosen aircraft is shown (it is already). The
+    volume stands where the roll still meets a trigger on the runway (see the report of the
+    roll-out's volume in the level tests)."""
+    show = {"class": "PlayerActive_Anim", "fade": "/Flight/HUD/Story/Fade",
+            "_driveCam": {"path": path("Rollout", "Apron"), "component": "Camera"},
+            "CamComp": {"path": path("Rollout", "Handover"), "component": "Camera"}}
+    for i in range(ft.AIRCRAFT):
+        show["player_%d" % i] = "/Flight/" + ft.plane(i)
+    apron = (-45, 6, course.START[2] + 70)
+    return obj("Rollout", [], [
+        box("Volume", ROLLOUT_AT, ROLLOUT_SIZE, trigger=True, components=[show]),
+        story_camera("Apron", apron, (0, 2, course.START[2]), follow=True, active=True),
+        # The view handed over to: under the aircraft's own cameras, which show over it, so
+        # that the player's camera cycle stays the aircraft's.
+        obj("Handover", [dict(ft.camera_c(60), depth=-1), {"class": "LookatAirplan"}],
+            position=(45, 10, course.START[2] + 120)),
     ])
 
 
@@ -327,6 +361,10 @@ def hud(level):
                 [label("Text", "STEER", (0, 55), (200, 34), 20)], active=False),
         ]),
     ]
+    if story.get("rollout"):
+        # Only a veil: the controls under it still take the player's presses.
+        children.append(obj("Fade", [rect(FULL, (0, 0), (0, 0)), image_c("#000000", raycastTarget=False)],
+                            active=False))
     if "fire" in story:
         drop = button("Drop", "DROP WATER", (0, 260), (260, 90),
                       [binding(path("Fire", "Volume"), story.get("trigger", "ButtonTrigger"), "PerformWork")], "#1e88e5", 30,
@@ -345,6 +383,8 @@ def objects(level):
     extra = []
     if "fire" in story:
         out.append(fire(level))
+    if story.get("rollout"):
+        out.append(rollout(level))
     if story.get("storm"):
         s, sounds = storm(level)
         out.append(s)
