@@ -27,6 +27,7 @@ import math
 
 import course
 import flight_template as ft
+import places
 from ui import FULL, CENTER, anchor_at, binding, box, button, image_c, label, mesh, obj, panel, rect
 
 STORY = "Story"
@@ -254,7 +255,8 @@ def storm_sensor():
     ]
 
 
-def district(name, at, seed):
+def district(name, at, seed, lit):
+    """Five towers round a centre, solid as the airport's buildings are; lit windows at night."""
     x, z = at
     towers = []
     for k in range(5):
@@ -262,20 +264,20 @@ def district(name, at, seed):
         r = 0 if k == 0 else 26
         h = 22 + ((seed * 13 + k * 17) % 30)
         tx, tz = _r(math.sin(math.radians(a)) * r), _r(math.cos(math.radians(a)) * r)
-        towers.append(box("Tower%d" % k, (tx, h / 2, tz), (14, h, 14), tag="Environment", children=[
-            mesh("Body", "cube", scale=(14, h, 14), color=["#90a4ae", "#b0bec5", "#78909c", "#cfd8dc"][k % 4]),
-            mesh("Top", "cube", (0, h / 2 + 0.5, 0), scale=(10, 1, 10), color="#455a64")]))
+        towers.append(obj("Tower%d" % k, [{"class": "BoxCollider", "size": [14, h, 14], "center": [0, h / 2, 0]}],
+                          places.tower(14, h, 14, lit), tag="Environment", position=(tx, 0, tz)))
     return obj(name, [], towers, position=(x, 0, z), active=False)
 
 
 def city(level):
     s = stars(level)
     parts = level["story"]["city"]
+    lit = places.night(level["place"])
     return obj("City", [], [
         marker("DabbaMarker", s[1], "Dabba"),
         marker("City3Marker", s[2], "city3"),
         marker("City2Marker", s[3], "City2"),
-    ] + [district("city%d" % (k + 2), at, k) for k, at in enumerate(parts)])
+    ] + [district("city%d" % (k + 2), at, k, lit) for k, at in enumerate(parts)])
 
 
 def city_sensor():
@@ -366,9 +368,10 @@ def hud(level):
         children.append(obj("Fade", [rect(FULL, (0, 0), (0, 0)), image_c("#000000", raycastTarget=False)],
                             active=False))
     if "fire" in story:
-        drop = button("Drop", "DROP WATER", (0, 260), (260, 90),
+        # Beside the stick, clear of the fire's view of the aircraft in the middle.
+        drop = button("Drop", "DROP WATER", (-200, 40), (260, 90),
                       [binding(path("Fire", "Volume"), story.get("trigger", "ButtonTrigger"), "PerformWork")], "#1e88e5", 30,
-                      anchors=anchor_at(0.5, 0))
+                      anchors=anchor_at(1, 0.5))
         drop["active"] = False
         children.append(drop)
     return obj("Story", [rect(FULL, (0, 0), (0, 0))], children)
