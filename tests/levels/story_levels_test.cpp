@@ -14,6 +14,7 @@
 #include "ground/button_trigger.h"
 #include "ground/hand_scripts.h"
 #include "ground/player_active_anim.h"
+#include "ground/player_position.h"
 #include "missions/city.h"
 #include "missions/completion_zones.h"
 #include "missions/lighting_slab.h"
@@ -53,8 +54,10 @@ struct Seen {
   std::map<LightingSlab*, int> slabFlashes;  // times its lamp came on
   bool superhero = false, effect = false;
   bool faded = false;
+  bool waitingAtStart = false;  // the chosen model on its stand in the first frame
   int thunders = 0;
   std::set<std::pair<std::uint32_t, std::uint32_t>> shots;
+  int frames = 0;
 };
 
 class StoryLevels : public FlightLevels {
@@ -95,6 +98,10 @@ class StoryLevels : public FlightLevels {
         if (lamp->enabled() && !lit[s]) ++seen.slabFlashes[s];
         lit[s] = lamp->enabled();
       }
+      if (seen.frames++ == 0)
+        for (PlayerPosition* stand : placed<PlayerPosition>())
+          seen.waitingAtStart =
+              (stand->*state::ChosenAircraft::kFields[static_cast<std::size_t>(row.aircraft)].member)->activeSelf();
       for (PlayerActive_Anim* rollout : placed<PlayerActive_Anim>()) seen.faded = seen.faded || rollout->fade->activeSelf();
       for (superheroEnable* show : placed<superheroEnable>()) {
         seen.superhero = seen.superhero || show->Superhero->activeSelf();
@@ -162,6 +169,7 @@ TEST_P(EachStory, ItsSetPiecesActAsThePlayerPassesAndItsGoalShowsTheCutScene) {
     EXPECT_EQ(seen.slabFlashes[slab], 1) << slab->object()->path() << " flashes once";
     EXPECT_FALSE(slab->getComponent<BoxCollider>()->enabled());
   }
+  if (!placed<PlayerPosition>().empty()) EXPECT_TRUE(seen.waitingAtStart) << "the chosen model waits on its stand";
   for (PlayerActive_Anim* rollout : placed<PlayerActive_Anim>()) {
     EXPECT_TRUE(seen.faded) << "the roll-out's fade";
     EXPECT_FALSE(rollout->fade->activeSelf());
@@ -203,7 +211,7 @@ TEST_F(StoryLevels, EveryMissionScriptRunsInSomeLevel) {
   }
   for (const char* cls : {"ButtonTrigger", "ButtonTrigger_Lvl1", "ModernLvl_Comp", "RescueLvl_Comp", "RescueLvl3_Comp",
                           "Lvl5Scripts", "superheroEnable", "Thunder", "Thunder2", "LightingSlab", "city",
-                          "HandScripts", "PlayerActive_Anim"})
+                          "HandScripts", "PlayerActive_Anim", "PlayerPosition"})
     EXPECT_TRUE(used.count(cls)) << cls;
 }
 

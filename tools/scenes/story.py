@@ -9,7 +9,8 @@ their marker volumes stand on the course, tagged with the literals those compone
 story keys:
     finish    {"kind": KIND, "at": [x, y, z]}: the goal volume the aircraft flies into. KIND:
               "display" (the goal camera, the aircraft gives way to its own display model on a
-              pedestal below; the rescue or modern mode's zone), "parachute" (the aircraft's
+              pedestal below; the rescue or modern mode's zone; with "waiting": true the
+              chosen aircraft's model stands there from the start), "parachute" (the aircraft's
               load floats down under a parachute) or "instant" (the level completes on entry)
     fire      [x, z]: a burning house; flying over it shows the action button that drops the
               water, and only the drop opens the goal (the intro camera and the briefing
@@ -111,6 +112,12 @@ def goal(level, mode):
         for i in range(ft.AIRCRAFT):
             comp["player_%d" % i] = path("Goal", "Pedestal", "Turntable", "Display%d" % i)
         shown.append(display_models(ground))
+        if finish.get("waiting"):
+            # The chosen aircraft's model already waits on the stand, put on its spot there.
+            place = {"class": "PlayerPosition", "playerPositionInLevel": path("Goal", "Pedestal", "Spot")}
+            place.update({k: v for k, v in comp.items() if k.startswith("player_")})
+            shown[-1]["components"] = [place]
+            shown[-1]["children"].append(obj("Spot", [], position=(0, 4.5, 0), rotation=(0, 140, 0)))
         cam_at, target = (at[0] + 28, 14, at[2] - 30), (at[0], 5, at[2])
     elif kind == "parachute":
         comp = {"class": "RescueLvl3_Comp", "Ena_Cam": {"path": path("Goal", "Camera"), "component": "Camera"},
