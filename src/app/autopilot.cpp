@@ -9,6 +9,8 @@
 #include "flight/game_manager.h"
 #include "flight/heli_controller.h"
 #include "flight/speed_booster.h"
+#include "ground/button_trigger.h"
+#include "missions/completion_zones.h"
 #include "missions/checkpoint_controller.h"
 #include "missions/follow_checkpoints.h"
 #include "platform/ads/house_ads.h"
@@ -124,6 +126,19 @@ float clearOfMasts(Vec3 p, float heading, float wanted) {
   return out;
 }
 
+// Where a level's story ends: its shown goal volume, or else the fire its goal waits for (whose
+// trigger shows the action button); none in a level without a story.
+std::optional<Vec3> storyGoal() {
+  Object* goal = nullptr;
+  if (auto* zone = engine().findComponent<CompletionZone>()) goal = zone->object();
+  if (!goal)
+    if (auto* zone = engine().findComponent<Lvl5Scripts>()) goal = zone->object();
+  if (goal) return goal->transform()->position();
+  if (auto* fire = engine().findComponent<ButtonTriggerBase>(); fire && fire->Fire && fire->Fire->activeInHierarchy())
+    return fire->transform()->position();
+  return std::nullopt;
+}
+
 // The level's boost button (the panel that carries the SpeedBooster), when it has one.
 SpeedBooster* levelBooster() { return engine().findComponent<SpeedBooster>(); }
 
@@ -150,6 +165,7 @@ const char* Autopilot::phaseName(Phase phase) {
     case Phase::Briefing: return "briefing";
     case Phase::Takeoff: return "takeoff";
     case Phase::Collect: return "collect";
+    case Phase::Goal: return "goal";
     case Phase::Approach: return "approach";
     case Phase::Final: return "final";
     case Phase::Rollout: return "rollout";
@@ -215,7 +231,17 @@ void Autopilot::endFrame() {
   Command c;
   fly(c);
   apply(c);
-  tapBoostButtons();
+  if (!tapActionButton()) tapBoostButtons();
+}
+
+// The fire's action button, pressed as soon as the fire's trigger shows it.
+bool Autopilot::tapActionButton() {
+  auto* fire = engine().findComponent<ButtonTriggerBase>();
+  if (!fire || tapCooldown_ > 0 || tapPending_) return false;
+  Object* button = fire->Button.get();
+  if (!button || !button->activeInHierarchy()) return false;
+  if (auto centre = ui::screenCenterOf(*button)) tap(*centre);
+  return true;
 }
 
 // An interstitial over the level, the objective panel and the low-fuel offer wait for a
@@ -300,17 +326,25 @@ void Autopilot::fly(Command& out) {
     case Phase::Takeoff: {
       wantHeading = takeoffHeading_;
       wantHeight = speed > kRotateSpeed ? kClimbedOut + 10 : p.y;
-      if (p.y > kClimbedOut) phase_ = anyTarget ? Phase::Collect : Phase::Approach;
+      if (p.y > kClimbedOut) phase_ = anyTarget ? Phase::Collect : storyGoal() ? Phase::Goal : Phase::Approach;
       break;
     }
     case Phase::Collect: {
       if (!anyTarget) {
-        phase_ = Phase::Approach;
+        phase_ = storyGoal() ? Phase::Goal : Phase::Approach;
         extending_ = false;
         break;
       }
       steerTo(star);
       wantHeight = star.y;
+      break;
+    }
+    case Phase::Goal: {
+      // Into the goal, or over the fire first; its height is the volume's centre.
+      const std::optional<Vec3> goal = storyGoal();
+      if (!goal) break;
+      steerTo(*goal);
+      wantHeight = goal->y;
       break;
     }
     case Phase::Approach: {

@@ -6,7 +6,9 @@
 // throttle, hold and gear keys. It takes off along the runway it starts on, flies through the
 // shown rings of a trigger chain in order, takes the collectible chain in order, keeps clear of
 // failure solids, fires a level's nitro once its boost button unlocks and ends it for the
-// approach, lines up with the landing zone (on whichever runway) and lands there.
+// approach, lines up with the landing zone (on whichever runway) and lands there. A level with
+// a story ends at its goal instead: the bot flies over the fire and presses the action button
+// the fire's trigger shows, then flies into the goal volume and waits for its cut-scene.
 //
 // It decides at the end of each frame; its input reaches the game in the next frame, as a
 // player's would. Without a flight level it lifts every finger and key it holds and waits.
@@ -25,7 +27,7 @@ class Autopilot : public EngineService {
   // The finger that holds the stick; panel taps use finger 0 as a mouse click does.
   static constexpr int kStickFinger = 7;
 
-  enum class Phase { Idle, Briefing, Takeoff, Collect, Approach, Final, Rollout, Done };
+  enum class Phase { Idle, Briefing, Takeoff, Collect, Goal, Approach, Final, Rollout, Done };
   static const char* phaseName(Phase phase);
 
   // The one bot; `enable` makes it join the frame loop (once) and start or stop flying. An
@@ -54,6 +56,7 @@ class Autopilot : public EngineService {
   void fly(Command& out);
   bool tapPanelButtons();
   bool tapBoostButtons();
+  bool tapActionButton();
   void apply(const Command& c);
   void release();
   void setKey(const char* name, bool down, bool& held);

@@ -18,6 +18,7 @@
 #include "cameras/lookat_plan.h"
 #include "cameras/plane_cam.h"
 #include "cameras/rotate_cam.h"
+#include "missions/completion_zones.h"
 #include "missions/rotate_me.h"
 #include "cameras/smooth_follow_bb1.h"
 #include "cameras/smooth_look_at.h"
@@ -76,6 +77,8 @@ struct Placed {
   // The moments the job is about; empty: any moment. A level whose flight never has one (a
   // course that never banks above the guard's height) cannot show the job.
   std::function<bool(Object& self, const Frame& f)> when = {};
+  // A job of the landing; a level whose story ends at a goal has none.
+  bool landing = false;
 };
 
 template <class T>
@@ -125,11 +128,13 @@ std::vector<Placed> placedComponents() {
          Camera* cam = cut->PlaneCamera.get();
          return cam && cut->Plane->activeSelf() && cam->enabled() && shownCamera() == cam &&
                 Time::timeScale() == 0.5f && (f.phase == Phase::Approach || f.phase == Phase::Final);
-       }},
+       },
+       {}, true},
       {"the runway camera faces the aircraft", inLevel("Extras/ApproachCamera"), as<LookatAirplan>(),
        [](Object& self, const Frame& f) {
          return self.activeInHierarchy() && offAim(*self.transform(), f.at) < kFacing;
-       }},
+       },
+       {}, true},
       {"the escort camera faces the aircraft above the guard's height", aboard("Cameras/Escort"), as<LookatPlan>(),
        [](Object& self, const Frame& f) { return offAim(*self.transform(), f.at) < kFacing; },
        [](Object& self, const Frame& f) {
@@ -182,7 +187,8 @@ std::vector<Placed> placedComponents() {
        [](Object& self, const Frame& f) {
          Transform* t = self.transform();
          return !t->parent() && shownCamera() == self.getComponent<Camera>() && offAim(*t, f.at) < kFacing;
-       }},
+       },
+       {}, true},
       {"the camera button's spinner turns 5 degrees a frame", inLevel("Flight/HUD/GamePlay/Camera/Spinner"),
        as<rotate_me>(),
        [spinner = std::make_shared<float>(NAN)](Object& self, const Frame&) {
@@ -216,7 +222,7 @@ TEST_P(EachLevelsComponents, EachDoesItsJobWhileTheBotFliesTheLevelToTheEnd) {
 
   std::vector<Placed> placed = placedComponents();
   std::vector<bool> seen(placed.size(), false), happened(placed.size(), false);
-  int pressed = 0;
+  int pressed = 0, firstPress = -1;
   std::vector<std::string> wrongCamera;
 
   Flight f = fly(row.scene, row.aircraft, [](Game_Manager&) {}, [&](int frame) {
@@ -231,9 +237,16 @@ TEST_P(EachLevelsComponents, EachDoesItsJobWhileTheBotFliesTheLevelToTheEnd) {
       happened[i] = true;
       if (!seen[i] && placed[i].did(*self, now)) seen[i] = true;
     }
-    // The camera button, pressed once round the whole cycle during the climb-out.
+    // The camera button, pressed once round the whole cycle during the climb-out, from when
+    // the play HUD and the aircraft's own view show (a story's opening camera holds them back
+    // a few seconds).
     const int cycle = static_cast<int>(heli->All_camera.size());
-    if (frame >= kFirstCameraPress && pressed < cycle && (frame - kFirstCameraPress) % kCameraPressEvery == 0) {
+    const bool ownView = std::any_of(heli->All_camera.begin(), heli->All_camera.end(),
+                                     [](const Ref<Camera>& c) { return c.get() == shownCamera(); });
+    if (firstPress < 0 && frame >= kFirstCameraPress && ownView &&
+        engine().find("Flight")->findChild("HUD/GamePlay")->activeSelf())
+      firstPress = frame;
+    if (firstPress >= 0 && pressed < cycle && (frame - firstPress) % kCameraPressEvery == 0) {
       pressCamera();
       ++pressed;
       Camera* want = heli->All_camera[pressed % cycle].get();
@@ -256,9 +269,16 @@ TEST_P(EachLevelsComponents, EachDoesItsJobWhileTheBotFliesTheLevelToTheEnd) {
   EXPECT_EQ(heli->All_camera.size(), 9u);
   EXPECT_EQ(pressed, static_cast<int>(heli->All_camera.size()));
   for (const std::string& w : wrongCamera) ADD_FAILURE() << "camera button: " << w;
-  EXPECT_EQ(shownCamera(), heli->missionCompleteCamera.get()) << "the completion camera is shown last";
+  // A story's goal ends the level instead of a landing; its own camera frames the cut-scene.
+  auto* goal = Engine::get().findComponent<CompletionZone>(true);
+  const bool story = goal || Engine::get().findComponent<Lvl5Scripts>(true);
+  if (const Camera* goalCamera = goal ? goal->Ena_Cam.get() : nullptr)
+    EXPECT_EQ(shownCamera(), goalCamera) << "the goal's camera is shown last";
+  else
+    EXPECT_EQ(shownCamera(), heli->missionCompleteCamera.get()) << "the completion camera is shown last";
 
   for (std::size_t i = 0; i < placed.size(); ++i) {
+    if (story && placed[i].landing) continue;
     SCOPED_TRACE(placed[i].job);
     Object* self = placed[i].where(*heli);
     ASSERT_NE(self, nullptr) << "not in the scene";

@@ -24,6 +24,7 @@
 #include "flight/speed_booster.h"
 #include "menus/menu_manager.h"
 #include "missions/checkpoint_controller.h"
+#include "missions/completion_zones.h"
 #include "missions/follow_checkpoints.h"
 #include "platform/ads/house_ads.h"
 #include "platform/animation/player.h"
@@ -103,8 +104,13 @@ TEST_P(EachLevel, TheBotFinishesItWithEveryCollectibleAndIsPaidForThem) {
   // The dialog's own bookkeeping moved the mode on to the next level.
   EXPECT_EQ(p.getInt(row.levelKey), row.number + 1);
   EXPECT_EQ(p.getInt(findMode(row.mode)->frontierKey), row.number);
-  // The aircraft stopped inside the landing zone, or flew into the volume that lands it.
-  if (Engine::get().findComponent<AutoLanding>()) {
+  // The aircraft stopped inside the landing zone, or flew into the volume that lands it, or
+  // gave way to the goal's cut-scene.
+  if (Engine::get().findComponent<CompletionZone>(true)) {
+    EXPECT_FALSE(HeliController::instance->object()->activeSelf()) << "the aircraft gave way at the goal";
+  } else if (Engine::get().findComponent<Lvl5Scripts>(true)) {
+    EXPECT_FALSE(engine().findWithTag("landstay")) << "a story ends at its goal";
+  } else if (Engine::get().findComponent<AutoLanding>()) {
     EXPECT_FALSE(engine().findWithTag("landstay"));
   } else {
     EXPECT_LT(HeliController::instance->currentSpeed(), 0.11f);

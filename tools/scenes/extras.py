@@ -7,7 +7,7 @@ extras keys:
     demo            a demo level (read by flight_scenes.py for the level manager)
     control_reveal  (default true) a volume on the take-off run that shows the direction
                     buttons of the HUD once the aircraft rolls through it
-    approach_cut    (default true) a volume on the short final, over the runway's threshold,
+    approach_cut    (default true, false for a level with a story) a volume on the short final, over the runway's threshold,
                     that cuts in slow motion to a camera beside the runway watching the
                     aircraft touch down; armed when the aircraft reaches the course's first
                     ring or star
@@ -61,6 +61,6 @@ def objects(level):
     out = []
     if asked.get("control_reveal", True):
         out.append(control_reveal(level))
-    if asked.get("approach_cut", True):
+    if asked.get("approach_cut", "story" not in level):
         out += approach_cut(level)
     return [obj("Extras", [], out)] if out else []

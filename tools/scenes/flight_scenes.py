@@ -15,11 +15,12 @@ import manifest
 import course
 import extras
 import places
+import story
 from ui import obj, write
 
 def flight_level(mode, number, entry):
     """A manifest entry of a flight mode with what its mode adds: number, title, completion."""
-    return dict(entry, number=number, title="%s %d" % (mode["title"], number), complete=mode["completion"],
+    return dict(entry, mode=mode["number"], number=number, title="%s %d" % (mode["title"], number), complete=mode["completion"],
                 terrain=entry.get("terrain", {}), extras=entry.get("extras", {}))
 
 
@@ -29,6 +30,9 @@ def merge(into, more):
     for path, change in more.items():
         target = into.setdefault(path, {})
         for key, value in change.items():
+            if key == "children":
+                target[key] = target.get(key, []) + value
+                continue
             if key != "components":
                 target[key] = value
                 continue
@@ -55,13 +59,15 @@ def level_scene(level):
         overrides["Aircraft/Plane%d" % (i + 1)] = {"components": [{
             "class": "HeliController", "center_object": "/Level/MissionCentre", "boundry_val": course.BOUNDARY}]}
     merge(overrides, course.overrides(level))
+    merge(overrides, story.overrides(level))
     return {"objects": [
         {"template": "flight", "overrides": overrides},
         {"template": "flight_loading"},
     ] + places.sky(level) + [
-        places.world(level, course.landing_zone(level)),
+        # A level with a story ends at its goal, not on a runway.
+        places.world(level, [] if "story" in level else course.landing_zone(level)),
         course.course(level),
-    ] + extras.objects(level)}
+    ] + story.objects(level) + extras.objects(level)}
 
 
 def generate(levels, scenes_dir):

@@ -113,7 +113,11 @@ class Site:
         self.runways = [((0, 0), 0, RUNWAY_LENGTH)] + [
             (tuple(r["at"]), r.get("heading", 0), r.get("length", RUNWAY_LENGTH)) for r in place.get("runways", [])]
         stars = [(s[0], s[2]) for s in level.get("course", {}).get("stars", [])]
-        self.path = [(course.START[0], course.START[2])] + stars + [self.GATE]
+        # A story ends at its goal (after its fire), not on the approach to the runway.
+        story = level.get("story", {})
+        ends = [tuple(story["fire"])] if "fire" in story else []
+        ends += [(story["finish"]["at"][0], story["finish"]["at"][2])] if story else [self.GATE]
+        self.path = [(course.START[0], course.START[2])] + stars + ends
 
     def flat(self, x, z, margin):
         """The ground is at 0 `margin` metres round (x, z) (the grid's cells blend the edge)."""
@@ -545,6 +549,17 @@ def water(areas):
     return obj("Sea", [], out)
 
 
+def story_ground(level):
+    """The ground a level's story stands on (its goal, fire, districts and stage), kept clear of trees."""
+    story = level.get("story", {})
+    if not story:
+        return []
+    goal = story["finish"]["at"]
+    out = [(goal[0], goal[2], 50, 50)] + [(x, z, 90, 90) for x, z in story.get("city", [])]
+    out += [(x, z, 40, 40) for x, z in [story[k] for k in ("fire", "stage") if k in story]]
+    return out
+
+
 def world(level, task_objects):
     """The "Level" root; `task_objects` are the course's own objects that stand in the world (the
     landing zone)."""
@@ -552,7 +567,7 @@ def world(level, task_objects):
     side = SIDES[place["airport"]]
     site = Site(level)
     avoid = [(100 * side, 0, 60, 500)] + [(b["at"][0], b["at"][1], 30, 30) for b in place.get("buildings", [])] + \
-        [(p["at"][0], p["at"][1], 20, 20) for p in place.get("props", []) if "at" in p]
+        [(p["at"][0], p["at"][1], 20, 20) for p in place.get("props", []) if "at" in p] + story_ground(level)
     return obj("Level", [], [
         # The ground: flat under the airfield, hills rising towards the boundary; touching it
         # anywhere but on the gear is a crash.
