@@ -13,11 +13,9 @@
 #include "missions/completion_zones.h"
 #include "missions/checkpoint_controller.h"
 #include "missions/follow_checkpoints.h"
-#include "platform/ads/house_ads.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/ui.h"
 
 namespace aero::app {
 namespace {
@@ -39,7 +37,6 @@ constexpr float kClimbGain = 0.35f;       // vertical speed asked per unit of he
 constexpr float kMaxClimb = 2.0f;
 constexpr float kStickPitchDegrees = 15;  // the controller's pitch at full stick above speed 0.3
 constexpr float kThrottleBand = 0.02f;
-constexpr int kTapCooldownFrames = 30;
 constexpr float kMastLookAhead = 220;     // a failure solid closer than this ahead is avoided
 constexpr float kMastClearance = 45;      // passing distance kept from it
 constexpr float kMastTurn = 40;           // degrees turned away while it is in the way
@@ -180,10 +177,7 @@ Autopilot& Autopilot::get() {
 }
 
 void Autopilot::enable(bool on) {
-  if (on && !joined_) {
-    Engine::get().addService(this, ServiceSlot::Bots);
-    joined_ = true;
-  }
+  if (on) hands_.join(*this);
   if (!on) release();
   enabled_ = on;
   boosted_ = false;
@@ -200,8 +194,8 @@ void Autopilot::reset() {
   // A reset engine starts a new run: the input is released already, and the bot is off until
   // it is enabled again.
   enabled_ = false;
-  stickDown_ = throttleUp_ = throttleDown_ = holdKey_ = gearKey_ = tapPending_ = extending_ = boosted_ = false;
-  tapCooldown_ = 0;
+  stickDown_ = extending_ = boosted_ = false;
+  hands_.forget();
   phase_ = Phase::Idle;
   target_ = ring_ = -1;
   zone_.reset();
@@ -210,11 +204,7 @@ void Autopilot::reset() {
 
 void Autopilot::endFrame() {
   if (!enabled_) return;
-  if (tapPending_) {
-    Input::get().fingerUp(0);
-    tapPending_ = false;
-  }
-  if (tapCooldown_ > 0) --tapCooldown_;
+  hands_.nextFrame();
 
   HeliController* heli = HeliController::instance.get();
   if (!heli || !heli->isActiveAndEnabled()) {
@@ -237,31 +227,24 @@ void Autopilot::endFrame() {
 // The fire's action button, pressed as soon as the fire's trigger shows it.
 bool Autopilot::tapActionButton() {
   auto* fire = engine().findComponent<ButtonTriggerBase>();
-  if (!fire || tapCooldown_ > 0 || tapPending_) return false;
+  if (!fire || !hands_.tapReady()) return false;
   Object* button = fire->Button.get();
   if (!button || !button->activeInHierarchy()) return false;
-  if (auto centre = ui::screenCenterOf(*button)) tap(*centre);
+  hands_.tap(*button);
   return true;
 }
 
 // An interstitial over the level, the objective panel and the low-fuel offer wait for a
 // press; the bot answers them as a player would: the ad's close button, OK, bonus fuel.
 bool Autopilot::tapPanelButtons() {
-  if (auto* house = dynamic_cast<HouseAds*>(AdsService::instance()); house && house->interstitialShowing()) {
-    const Input& in = Input::get();
-    PixelRect close = HouseAds::closeButtonRect(in.screenWidth(), in.screenHeight());
-    if (tapCooldown_ == 0 && !tapPending_) tap({close.x + close.width / 2, close.y + close.height / 2});
-    return true;
-  }
+  if (hands_.closeInterstitial()) return true;
   Game_Manager* gm = Game_Manager::instance.get();
   if (!gm) return false;
   Object* button = firstButton(gm->Objective_pnl.get());
   if (button) phase_ = Phase::Briefing;
   if (!button) button = firstButton(gm->alert_fuel.get());
   if (!button) return false;
-  if (tapCooldown_ == 0 && !tapPending_) {
-    if (auto centre = ui::screenCenterOf(*button)) tap(*centre);
-  }
+  hands_.tap(*button);
   return true;
 }
 
@@ -269,7 +252,7 @@ bool Autopilot::tapPanelButtons() {
 // normal speed.
 bool Autopilot::tapBoostButtons() {
   SpeedBooster* booster = levelBooster();
-  if (!booster || tapCooldown_ > 0 || tapPending_) return false;
+  if (!booster || !hands_.tapReady()) return false;
   const bool landing = phase_ == Phase::Approach || phase_ == Phase::Final || phase_ == Phase::Rollout;
   auto* fire = booster->getComponent<Button>();
   Object* end = booster->x2_btn.get();
@@ -281,7 +264,7 @@ bool Autopilot::tapBoostButtons() {
     press = end;
   }
   if (!press) return false;
-  if (auto centre = ui::screenCenterOf(*press)) tap(*centre);
+  hands_.tap(*press);
   return true;
 }
 
@@ -427,37 +410,21 @@ void Autopilot::apply(const Command& c) {
   float value = 0;
   if (HeliController* heli = HeliController::instance.get())
     if (Slider* s = heli->Throttle.get()) value = s->value();
-  setKey("E", value < c.throttle - kThrottleBand, throttleUp_);
-  setKey("Q", value > c.throttle + kThrottleBand, throttleDown_);
-  setKey("Space", c.hold, holdKey_);
+  hands_.key("E", value < c.throttle - kThrottleBand);
+  hands_.key("Q", value > c.throttle + kThrottleBand);
+  hands_.key("Space", c.hold);
   // The gear key: pressed for one frame, then released.
-  setKey("G", c.gear && !gearKey_, gearKey_);
+  hands_.key("G", c.gear && !hands_.holding("G"));
 }
 
 void Autopilot::release() {
   Input& in = Input::get();
   if (stickDown_) in.fingerUp(kStickFinger);
   stickDown_ = false;
-  setKey("E", false, throttleUp_);
-  setKey("Q", false, throttleDown_);
-  setKey("Space", false, holdKey_);
-  setKey("G", false, gearKey_);
+  hands_.releaseKeys();
   lastPos_.reset();
 }
 
-void Autopilot::setKey(const char* name, bool down, bool& held) {
-  if (down == held) return;
-  if (down)
-    Input::get().keyDown(name);
-  else
-    Input::get().keyUp(name);
-  held = down;
-}
 
-void Autopilot::tap(Vec2 pixels) {
-  Input::get().fingerDown(0, pixels);
-  tapPending_ = true;
-  tapCooldown_ = kTapCooldownFrames;
-}
 
 }  // namespace aero::app

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "app/bot_hands.h"
 #include "platform/core/engine.h"
 #include "platform/core/instance.h"
 #include "platform/core/math.h"
@@ -59,20 +60,16 @@ class Autopilot : public EngineService {
   bool tapActionButton();
   void apply(const Command& c);
   void release();
-  void setKey(const char* name, bool down, bool& held);
-  void tap(Vec2 pixels);
 
   bool enabled_ = false;
-  bool joined_ = false;
   Phase phase_ = Phase::Idle;
   int target_ = -1;
   int ring_ = -1;
   float takeoffHeading_ = 0;  // degrees, the aircraft's heading when it started rolling
   bool boosted_ = false;      // the level's nitro has been fired
   bool stickDown_ = false;
-  bool throttleUp_ = false, throttleDown_ = false, holdKey_ = false, gearKey_ = false;
-  bool tapPending_ = false;  // a finger-0 press waiting for its release
-  int tapCooldown_ = 0;      // frames before the next panel tap
+  static constexpr int kTapPauseFrames = 30;  // frames between two panel taps
+  BotHands hands_{kTapPauseFrames};
   bool extending_ = false;   // flying on to gain room for a turn back to a missed target
   std::optional<Vec3> lastPos_;  // the aircraft's position a frame ago
   Ref<Object> zone_;             // the landing zone last found

@@ -39,6 +39,10 @@ void BotHands::releaseKeys() {
   held_.clear();
 }
 
+bool BotHands::holding(const char* name) const {
+  return std::find(held_.begin(), held_.end(), name) != held_.end();
+}
+
 void BotHands::forget() {
   held_.clear();
   tapPending_ = false;

@@ -24,6 +24,7 @@ class BotHands {
   // Presses or lets go of a key; nothing when it already is so.
   void key(const char* name, bool down);
   void releaseKeys();
+  bool holding(const char* name) const;
   // Forgets everything held without sending input (after an engine reset).
   void forget();
 

@@ -7,10 +7,8 @@
 #include "ground/stunt_parking.h"
 #include "ground/tow_chain_parking.h"
 #include "missions/checkpoint_controller.h"
-#include "platform/ads/house_ads.h"
 #include "platform/input/input.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle.h"
 
 namespace aero::app {

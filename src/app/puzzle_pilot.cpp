@@ -9,7 +9,6 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
-#include "platform/ui/ui.h"
 #include "puzzle/car_wining_animation.h"
 #include "puzzle/raycast_checker.h"
 #include "puzzle/scenes.h"
