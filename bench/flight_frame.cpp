@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_timing.h"
 #include "flight/game_manager.h"
 #include "flight/heli_controller.h"
 #include "menus/menu_manager.h"
@@ -39,7 +40,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::micros;
+using bench::percentile;
 
 constexpr const char* kScene = "Levl5_Final";
 constexpr int kAircraft = 1;  // the aircraft the router lets fly classic 1
@@ -51,7 +54,6 @@ constexpr double kRatioGoal = 2.0;
 constexpr float kRotateSpeed = 0.6f;    // pull up from this model speed
 constexpr float kCruiseHeight = 30;     // then level off and hold a right turn
 
-double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 // ---- probes ------------------------------------------------------------------------------------
 
@@ -230,11 +232,6 @@ struct Results {
   LevelCounts counts;
 } results;
 
-double percentile(std::vector<double> v, double q) {
-  std::sort(v.begin(), v.end());
-  std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())));
-  return v[i];
-}
 
 void BM_FlightFrame(benchmark::State& state) {
   Flight flight;
@@ -247,8 +244,7 @@ void BM_FlightFrame(benchmark::State& state) {
   std::vector<double> samples;
   samples.reserve(kFrames);
   aero::Engine& engine = aero::Engine::get();
-  // Fixed steps taken = game time advanced, less what the accumulator still holds.
-  const double timeBefore = engine.time().time - engine.time().fixedAccumulator;
+  const double timeBefore = bench::fixedTimeNow();
   for (auto _ : state) {
     flight.pilot();
     Clock::time_point t0 = Clock::now();
@@ -257,7 +253,7 @@ void BM_FlightFrame(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(d).count());
     samples.push_back(micros(d));
   }
-  const double steps = (engine.time().time - engine.time().fixedAccumulator - timeBefore) / aero::Engine::kFixedStep;
+  const double steps = bench::fixedStepsSince(timeBefore);
   if (!flight.flying()) {
     state.SkipWithError("the flight ended during the measurement");
     flight.stop();
@@ -265,7 +261,7 @@ void BM_FlightFrame(benchmark::State& state) {
   }
   results.median = percentile(samples, 0.5);
   results.p99 = percentile(samples, 0.99);
-  results.mean = std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
+  results.mean = bench::mean(samples);
   results.fps = 1e6 / results.mean;
   results.stepsPerFrame = steps / static_cast<double>(samples.size());
   results.frameRan = true;
@@ -285,28 +281,10 @@ void BM_FlightPhysics(benchmark::State& state) {
     flight.stop();
     return;
   }
-  aero::PhysicsWorld& world = aero::PhysicsWorld::get();
-  aero::TimeState& time = aero::Engine::get().time();
   const int steps = results.frameRan ? static_cast<int>(results.stepsPerFrame + 0.5) : 1;
-  std::vector<double> samples;
-  samples.reserve(kFrames);
-  const float frameDelta = time.deltaTime;
-  for (auto _ : state) {
-    Clock::time_point t0 = Clock::now();
-    for (int s = 0; s < steps; ++s) {
-      time.inFixedStep = true;
-      time.deltaTime = aero::Engine::kFixedStep;
-      world.physicsStep(aero::Engine::kFixedStep);
-      world.physicsContacts();
-      time.inFixedStep = false;
-      time.deltaTime = frameDelta;
-    }
-    Clock::duration d = Clock::now() - t0;
-    state.SetIterationTime(std::chrono::duration<double>(d).count());
-    samples.push_back(micros(d));
-  }
+  const std::vector<double> samples = bench::timeEach(state, kFrames, [&] { bench::stepWorldAlone(steps); });
   results.physicsMedian = percentile(samples, 0.5);
-  results.physicsMean = std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
+  results.physicsMean = bench::mean(samples);
   results.physicsRan = true;
   state.counters["median_us"] = results.physicsMedian;
   state.counters["steps_per_frame"] = steps;

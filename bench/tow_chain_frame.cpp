@@ -14,6 +14,7 @@
 #include <numeric>
 #include <vector>
 
+#include "frame_timing.h"
 #include "ground/parking_tow_chain.h"
 #include "ground/tow_chain_parking.h"
 #include "menus/menu_manager.h"
@@ -32,7 +33,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::micros;
+using bench::percentile;
 
 constexpr const char* kScene = "TowChainMode";
 constexpr int kLevel = 10;
@@ -41,7 +44,6 @@ constexpr int kWarmup = 150;  // the cut-scene's absence, the manager and the hi
 constexpr int kFrames = 3000;
 constexpr double kRatioGoal = 2.0;
 
-double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 // The level as the router starts it, the tug on full gas with a little right steer: it circles
 // on the apron, clear of the course's obstacles, with the aircraft in tow.
@@ -91,10 +93,6 @@ struct Results {
   double median = 0, p99 = 0, mean = 0, stepsPerFrame = 0, physicsMean = 0;
 } results;
 
-double percentile(std::vector<double> v, double q) {
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
-}
 
 void BM_TowChainFrame(benchmark::State& state) {
   Towing towing;
@@ -103,18 +101,10 @@ void BM_TowChainFrame(benchmark::State& state) {
     towing.stop();
     return;
   }
-  std::vector<double> samples;
-  samples.reserve(kFrames);
   aero::Engine& engine = aero::Engine::get();
-  const double timeBefore = engine.time().time - engine.time().fixedAccumulator;
-  for (auto _ : state) {
-    Clock::time_point t0 = Clock::now();
-    engine.frame(kDt);
-    Clock::duration d = Clock::now() - t0;
-    state.SetIterationTime(std::chrono::duration<double>(d).count());
-    samples.push_back(micros(d));
-  }
-  const double steps = (engine.time().time - engine.time().fixedAccumulator - timeBefore) / aero::Engine::kFixedStep;
+  const double timeBefore = bench::fixedTimeNow();
+  const std::vector<double> samples = bench::timeEach(state, kFrames, [&] { engine.frame(kDt); });
+  const double steps = bench::fixedStepsSince(timeBefore);
   if (!towing.towing()) {
     state.SkipWithError("the tow ended during the measurement");
     towing.stop();
@@ -122,7 +112,7 @@ void BM_TowChainFrame(benchmark::State& state) {
   }
   results.median = percentile(samples, 0.5);
   results.p99 = percentile(samples, 0.99);
-  results.mean = std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
+  results.mean = bench::mean(samples);
   results.stepsPerFrame = steps / static_cast<double>(samples.size());
   results.frameRan = true;
   state.counters["median_us"] = results.median;
@@ -139,27 +129,9 @@ void BM_TowChainPhysics(benchmark::State& state) {
     towing.stop();
     return;
   }
-  aero::PhysicsWorld& world = aero::PhysicsWorld::get();
-  aero::TimeState& time = aero::Engine::get().time();
   const int steps = results.frameRan ? static_cast<int>(results.stepsPerFrame + 0.5) : 1;
-  std::vector<double> samples;
-  samples.reserve(kFrames);
-  const float frameDelta = time.deltaTime;
-  for (auto _ : state) {
-    Clock::time_point t0 = Clock::now();
-    for (int s = 0; s < steps; ++s) {
-      time.inFixedStep = true;
-      time.deltaTime = aero::Engine::kFixedStep;
-      world.physicsStep(aero::Engine::kFixedStep);
-      world.physicsContacts();
-      time.inFixedStep = false;
-      time.deltaTime = frameDelta;
-    }
-    Clock::duration d = Clock::now() - t0;
-    state.SetIterationTime(std::chrono::duration<double>(d).count());
-    samples.push_back(micros(d));
-  }
-  results.physicsMean = std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
+  const std::vector<double> samples = bench::timeEach(state, kFrames, [&] { bench::stepWorldAlone(steps); });
+  results.physicsMean = bench::mean(samples);
   results.physicsRan = true;
   state.counters["median_us"] = percentile(samples, 0.5);
   if (results.frameRan) {
