@@ -101,6 +101,30 @@ TEST_F(WindowTest, PortraitTurnsTheWindowsShapeAndInputFollows) {
   EXPECT_EQ(Input::get().screenWidth(), kWidth);
 }
 
+// A clear is far quicker than a frame at 60 or 30 a second, so a swap sleeps out the rest;
+// without a requested rate the window still paces the loop instead of spinning.
+TEST_F(WindowTest, SwapsHoldTheTargetFrameRateAndSixtyWithoutOne) {
+  const struct {
+    int requested;
+    double period;
+  } cases[] = {{device::kDefaultFrameRate, 1.0 / Window::kUnrequestedFrameRate}, {30, 1.0 / 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.requested);
+    device::setTargetFrameRate(c.requested);
+    window().swap();
+    // A busy machine may take a frame's time away now and then; one of a few swaps sleeps.
+    double slept = 0;
+    for (int i = 0; i < 5 && slept == 0; ++i) {
+      glClear(GL_COLOR_BUFFER_BIT);
+      window().swap();
+      slept = window().lastSleep();
+    }
+    EXPECT_GT(slept, 0);
+    EXPECT_LE(slept, c.period);
+  }
+  device::setTargetFrameRate(device::kDefaultFrameRate);
+}
+
 TEST_F(WindowTest, ClosingTheWindowEndsThePollingLoop) {
   int quits = 0;
   SDL_Event quit{};

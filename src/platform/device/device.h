@@ -49,7 +49,7 @@ void applyScreenSleep();
 inline constexpr int kDefaultFrameRate = -1;
 
 // Frames per second the window loop aims for; kDefaultFrameRate (the start value, also what
-// any value <= 0 becomes) means no cap beyond vsync.
+// any value <= 0 becomes) leaves it to the window's default.
 void setTargetFrameRate(int fps);
 int targetFrameRate();
 

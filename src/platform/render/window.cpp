@@ -269,7 +269,11 @@ void Window::swap() {
   if (keepLastFrame_) keepFrame();
   SDL_GL_SwapWindow(window_);
   lastSleep_ = 0;
-  const int fps = device::targetFrameRate();
+  // Without a requested rate the loop still aims for the desktop's usual 60: vsync alone
+  // cannot be trusted to pace it (a virtual display has none), and a loop that spins
+  // would race the props that move a fixed amount per frame.
+  const int requested = device::targetFrameRate();
+  const int fps = requested > 0 ? requested : kUnrequestedFrameRate;
   double now = seconds();
   if (fps > 0) {
     double rest = 1.0 / fps - (now - frameStart_);

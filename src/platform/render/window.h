@@ -93,8 +93,10 @@ class Window {
   // engine was reset).
   void syncScreenSize();
 
+  // The frame rate swap() holds when the device has no target.
+  static constexpr int kUnrequestedFrameRate = 60;
   // Presents the back buffer, then sleeps what is left of the frame at the device's target
-  // frame rate (none when it has no target).
+  // frame rate (kUnrequestedFrameRate when it has none).
   void swap();
   void setVsync(bool on);
   // Seconds the last swap() slept to hold the target frame rate.
