@@ -1,5 +1,6 @@
 #include "platform/scene/scene_file.h"
 
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -67,6 +68,19 @@ std::optional<Json> parseJson(const std::string& text, const std::string& label,
     std::string what = colon == std::string::npos ? msg : msg.substr(colon + 2);
     std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
     errors.push_back(label + ":" + lineColumn(text, at) + ": malformed JSON: " + what);
+    return std::nullopt;
+  } catch (const Json::exception& e) {
+    // A number beyond a double: the reader names the token but not its place.
+    std::string msg = e.what();
+    std::size_t at = 0;
+    auto open = msg.find('\''), close = msg.rfind('\'');
+    if (open != std::string::npos && close > open) {
+      auto found = text.find(msg.substr(open + 1, close - open - 1));
+      if (found != std::string::npos) at = found;
+    }
+    auto space = msg.find("] ");
+    errors.push_back(label + ":" + lineColumn(text, at) + ": " +
+                     (space == std::string::npos ? msg : msg.substr(space + 2)));
     return std::nullopt;
   }
 }
@@ -206,7 +220,8 @@ class Expander {
   void readVec3(const Json& j, const char* key, Vec3& out, const std::string& where) {
     if (!j.contains(key)) return;
     const Json& v = j[key];
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+    const auto isFloat = [](const Json& n) { return n.is_number() && fitsFloat(n.get<double>()); };
+    if (!v.is_array() || v.size() != 3 || !isFloat(v[0]) || !isFloat(v[1]) || !isFloat(v[2])) {
       fail(where, std::string("\"") + key + "\" must be a list of three numbers, got " + v.dump());
       return;
     }
@@ -223,7 +238,8 @@ class Expander {
         out.tag = j["tag"].get<std::string>();
     }
     if (j.contains("layer")) {
-      if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+      if (!j["layer"].is_number_integer() || j["layer"].get<std::int64_t>() < 0 ||
+          j["layer"].get<std::int64_t>() > 31)
         fail(where, "\"layer\" must be a whole number from 0 to 31");
       else
         out.layer = j["layer"].get<int>();
