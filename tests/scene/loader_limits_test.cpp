@@ -74,5 +74,48 @@ TEST_F(SceneLimits, NumbersBeyondTheirTypeAreFaultsNotAborts) {
   EXPECT_NO_THROW(templatesUsedBy(dir_ / "scenes" / "Huge.json"));
 }
 
+// An object holding `leaf` `levels` deep through "children".
+std::string nested(int levels, const std::string& leaf = R"({"name": "Leaf"})") {
+  std::string open, close;
+  for (int i = 0; i < levels; ++i) {
+    open += R"({"name": "N", "children": [)";
+    close += "]}";
+  }
+  return open + leaf + close;
+}
+std::string sceneOf(const std::string& object) { return R"({"objects": [)" + object + "]}"; }
+
+TEST_F(SceneLimits, DeepNestingIsAFaultNotAStackOverflow) {
+  writeTemplate("deep", R"({"root": )" + nested(3000) + "}");
+  // Each template nests three levels and instantiates the next: 40 files, 120 levels.
+  for (int i = 0; i < 40; ++i)
+    writeTemplate("chain" + std::to_string(i),
+                  R"({"root": )" + nested(3, R"({"template": "chain)" + std::to_string(i + 1) + R"("})") + "}");
+  writeTemplate("chain40", R"({"root": {"name": "End"}})");
+  struct Row {
+    const char* name;
+    std::string json;
+    const char* message;
+  } rows[] = {
+      {"children", sceneOf(nested(5000)), "nested deeper than"},
+      {"a template", R"({"objects": [{"template": "deep"}]})", "nested deeper than"},
+      {"templates within templates", R"({"objects": [{"template": "chain0"}]})", "nested deeper than"},
+      {"a field value", R"({"objects": [{"name": "A", "components": [{"class": "Dial", "offset": )" +
+                            std::string(100000, '[') + std::string(100000, ']') + "}]}]}",
+       "test.json:1:"},
+  };
+  for (auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto r = build(row.json);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(anyHas(r, row.message)) << (r.errors.empty() ? "no error" : r.errors.front());
+  }
+  writeScene("Deep", sceneOf(nested(50000)));
+  EXPECT_TRUE(templatesUsedBy(dir_ / "scenes" / "Deep.json").empty());
+  // A real scene's depth is far below the limit.
+  auto fine = build(sceneOf(nested(40)));
+  EXPECT_TRUE(fine.ok()) << (fine.errors.empty() ? "" : fine.errors.front());
+}
+
 }  // namespace
 }  // namespace aero::test

@@ -57,8 +57,38 @@ std::string lineColumn(const std::string& text, std::size_t byte) {
   return std::to_string(line) + ":" + std::to_string(col);
 }
 
+// Real scenes nest a few dozen levels; the bound keeps every recursive walk of the data
+// (expansion, building, error texts) far from the stack's end.
+constexpr int kMaxJsonDepth = 200;
+constexpr int kMaxObjectDepth = 100;
+
+// The byte at which the text's brackets nest deeper than kMaxJsonDepth, if they do.
+std::optional<std::size_t> tooDeep(const std::string& text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<Json> parseJson(const std::string& text, const std::string& label,
                               std::vector<std::string>& errors) {
+  if (auto at = tooDeep(text)) {
+    errors.push_back(label + ":" + lineColumn(text, *at) + ": nested deeper than " +
+                     std::to_string(kMaxJsonDepth) + " levels");
+    return std::nullopt;
+  }
   try {
     return Json::parse(text);
   } catch (const Json::parse_error& e) {
@@ -104,6 +134,19 @@ class Expander {
   int scopeCount = 1;  // scope 0 is the scene
 
   bool expand(const Json& j, int scope, const std::string& where, Node& out) {
+    // Templates within templates nest objects beyond what one file's bracket bound allows.
+    if (depth_ >= kMaxObjectDepth) {
+      fail(where, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+      return false;
+    }
+    ++depth_;
+    const bool ok = expandObject(j, scope, where, out);
+    --depth_;
+    return ok;
+  }
+
+ private:
+  bool expandObject(const Json& j, int scope, const std::string& where, Node& out) {
     if (!j.is_object()) {
       fail(where, "an object entry must be a JSON object, got " + j.dump());
       return false;
@@ -171,7 +214,6 @@ class Expander {
     return true;
   }
 
- private:
   void fail(const std::string& where, const std::string& message) {
     errors_.push_back({where, message});
   }
@@ -316,6 +358,7 @@ class Expander {
   std::vector<DataError>& errors_;
   std::map<std::string, Json> templates_;
   std::vector<std::string> stack_;
+  int depth_ = 0;
 };
 
 }  // namespace
@@ -543,8 +586,9 @@ void collectTemplates(const Json& j, std::set<std::string>& out) {
 
 std::set<std::string> templatesUsedBy(const std::filesystem::path& file) {
   std::set<std::string> out;
-  std::ifstream in(file);
-  if (in) collectTemplates(Json::parse(in, nullptr, /*allow_exceptions=*/false), out);
+  std::string text;
+  if (readText(file, text) && !tooDeep(text))
+    collectTemplates(Json::parse(text, nullptr, /*allow_exceptions=*/false), out);
   return out;
 }
 
