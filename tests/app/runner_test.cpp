@@ -239,6 +239,21 @@ TEST_F(Runner, SceneCheckerNamesFileObjectAndFault) {
   EXPECT_NE(out.find("scenes ok"), std::string::npos);
 }
 
+// Build-list names the file system refuses are faults of the check, never a throw out of it.
+TEST_F(Runner, SceneCheckerSurvivesNamesTheFileSystemRefuses) {
+  fs::create_directories(dir_ / "scenes" / "Folder.json");
+  fs::create_directories(dir_ / "scenes" / "templates" / "folder.json");
+  const std::string longName(5000, 'n');
+  json list = {"Start", "Folder", longName, std::string("Bad\0Name", 8)};
+  write("scenes/build.json", json{{"scenes", list}}.dump());
+  std::string out;
+  int status = -1;
+  ASSERT_NO_THROW(status = run({"--check-scenes"}, out));
+  EXPECT_EQ(status, 1) << out;
+  for (const char* part : {"Folder.json: not a regular file", "nnnn.json: ", "holds a NUL byte"})
+    EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
+}
+
 // With a level manifest the check knows which scenes are only planned: those are listed apart
 // and pass; a built one that is missing, a planned one that exists, a build list other than the
 // manifest's and a scene the router loads outside the build list are faults.

@@ -116,6 +116,9 @@ std::optional<Json> parseJson(const std::string& text, const std::string& label,
 }
 
 bool readText(const std::filesystem::path& file, std::string& out) {
+  // A NUL would cut the name short and open another file; a folder reads as nothing.
+  std::error_code ec;
+  if (file.native().find('\0') != std::string::npos || !std::filesystem::is_regular_file(file, ec)) return false;
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   std::ostringstream ss;
@@ -566,8 +569,9 @@ void clearTemplateCache() { TemplateCache::get().built.clear(); }
 namespace {
 const bool g_templateKind = [] {
   registerAssetKind(Template::kAssetKind, [](const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos &&
-           std::filesystem::is_regular_file(templatePath(name));
+    std::error_code ec;
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\0') == std::string::npos &&
+           std::filesystem::is_regular_file(templatePath(name), ec);
   });
   return true;
 }();
