@@ -53,7 +53,7 @@ SceneCheck checkScenes(const std::filesystem::path& dataDir) {
     const bool planned = check.notBuilt.count(list[i]) > 0;
     // Names the file system refuses are faults of the build list, not reasons to stop the check.
     if (list[i].find('\0') != std::string::npos) {
-      faults.push_back("scene name " + nlohmann::json(list[i]).dump() + " (build index " + std::to_string(i) +
+      faults.push_back("scene name " + nlohmann::json(list[i]).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + " (build index " + std::to_string(i) +
                        ") holds a NUL byte");
       continue;
     }

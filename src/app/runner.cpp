@@ -135,7 +135,7 @@ int run(int argc, char** argv) {
   std::uint64_t frames = Engine::get().time().frameCount;
   Prefs::global().flush();
   recorder.close();
-  if (opt.report) std::cout << buildReport(frames, watches).dump(2) << std::endl;
+  if (opt.report) std::cout << reportText(buildReport(frames, watches)) << std::endl;
   return 0;
 }
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -24,6 +26,15 @@ std::vector<std::string> words(const std::string& line) {
 bool toInt(const std::string& s, int& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool validUtf8(const std::string& s) {
+  try {
+    (void)nlohmann::json(s).dump();
+    return true;
+  } catch (const nlohmann::json::type_error&) {
+    return false;
+  }
 }
 
 bool toFloat(const std::string& s, float& out) {
@@ -59,6 +70,8 @@ std::optional<std::vector<ScriptEvent>> parseScript(const std::string& text, con
   while (std::getline(in, raw)) {
     ++lineNo;
     std::string line = raw;
+    // Names and texts go on to the settings file and the report, which are UTF-8.
+    if (!validUtf8(line)) return fail("not valid UTF-8");
     if (auto hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
     auto w = words(line);
     if (w.empty()) continue;

@@ -9,10 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/report.h"
 #include "app/runner.h"
 #include "app/script.h"
 #include "platform/input/input.h"
 #include "platform/core/assets.h"
+#include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
 #include "support/harness.h"
@@ -237,6 +239,29 @@ TEST_F(Runner, SceneCheckerNamesFileObjectAndFault) {
   write("scenes/build.json", json{{"scenes", list}}.dump());
   EXPECT_EQ(run({"--check-scenes"}, out), 0) << out;
   EXPECT_NE(out.find("scenes ok"), std::string::npos);
+}
+
+// Bytes that are not UTF-8 never reach the report from a script, and those logged or stored by
+// other means are replaced rather than stopping the report.
+TEST_F(Runner, TextThatIsNotUtf8IsRefusedOrReplaced) {
+  for (const char* line : {"0 prefs set-text name caf\xe9", "0 call Counter.name \xff\xfe", "0 tap Canvas/\xc3"}) {
+    std::string error;
+    EXPECT_FALSE(app::parseScript(std::string(line) + "\n", "s.txt", error)) << line;
+    EXPECT_NE(error.find("s.txt:1: not valid UTF-8"), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_TRUE(app::parseScript("0 prefs set-text name caf\xc3\xa9\n", "s.txt", error)) << error;
+
+  Prefs::global().reset();
+  clearLoggedErrors();
+  logError("no object \"Canvas/\xc3\"");
+  Prefs::global().setString("name", "caf\xe9");
+  std::string text;
+  ASSERT_NO_THROW(text = app::reportText(app::buildReport(3, {})));
+  const json r = json::parse(text);
+  EXPECT_EQ(r["errors"][0], "no object \"Canvas/\xef\xbf\xbd\"");
+  EXPECT_EQ(r["prefs"]["strings"]["name"], "caf\xef\xbf\xbd");
+  clearLoggedErrors();
 }
 
 // Build-list names the file system refuses are faults of the check, never a throw out of it.
