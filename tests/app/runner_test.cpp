@@ -182,6 +182,27 @@ TEST_F(Runner, BadArgumentsAndFilesExitWithTwo) {
   }
 }
 
+// Every numeric option takes only finite values within its range, as written: nothing wraps.
+TEST_F(Runner, NumericOptionsRefuseWhatTheyCannotHold) {
+  const std::vector<std::string> rows[] = {
+      {"--dt", "nan"},      {"--dt", "inf"},     {"--dt", "-inf"},   {"--dt", "1e400"},
+      {"--dt", "0"},        {"--dt", "-0.1"},    {"--dt", "1e30"},   {"--dt", "0.1x"},
+      {"--frames", "18446744073709551616"},      {"--frames", "99999999999999999999999"},
+      {"--frames", "1e30"}, {"--frames", "nan"}, {"--frames", "-1"}, {"--frames", "0"},
+      {"--frames", "2.5"},  {"--width", "nan"},  {"--width", "1e9"}, {"--height", "4294967456"},
+      {"--height", "inf"},
+  };
+  for (auto& row : rows) {
+    std::string out;
+    EXPECT_EQ(run(row, out), 2) << row[0] << " " << row[1];
+    EXPECT_NE(err.find(row[0]), std::string::npos) << row[1] << ": " << err;
+  }
+  std::string out;
+  EXPECT_EQ(run({"--frames", "18446744073709551615", "--dt", "10", "--input", "missing.txt"}, out), 2);
+  EXPECT_EQ(err.find("--frames"), std::string::npos) << err;
+  EXPECT_EQ(err.find("--dt"), std::string::npos) << err;
+}
+
 TEST_F(Runner, ScriptLineFaultsAsATable) {
   struct Row {
     const char* line;
