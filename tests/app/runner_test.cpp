@@ -180,6 +180,12 @@ TEST_F(Runner, BadArgumentsAndFilesExitWithTwo) {
     EXPECT_EQ(run(row.args, out), 2) << row.message;
     EXPECT_NE(err.find(row.message), std::string::npos) << "stderr: " << err;
   }
+  // A settings path that is no regular file is refused and left as it is.
+  fs::create_directory(dir_ / "prefs.json");
+  std::string out;
+  EXPECT_EQ(run({"--frames", "1"}, out), 2);
+  EXPECT_NE(err.find("prefs.json is not a regular file"), std::string::npos) << err;
+  EXPECT_TRUE(fs::is_directory(dir_ / "prefs.json"));
 }
 
 // Every numeric option takes only finite values within its range, as written: nothing wraps.

@@ -136,7 +136,7 @@ Prefs& Prefs::global() {
   return store;
 }
 
-void Prefs::open(const std::filesystem::path& file) {
+bool Prefs::open(const std::filesystem::path& file) {
   if (writable_ && changed_) write();
   path_ = file;
   writable_ = true;
@@ -146,44 +146,55 @@ void Prefs::open(const std::filesystem::path& file) {
   changedSince_.reset();
   savePending_ = false;
   lastWriteError_.clear();
-  load();
+  openError_.clear();
+  return load();
 }
 
-void Prefs::load() {
+const std::string& Prefs::openError() const { return openError_; }
+
+bool Prefs::refuse(const std::string& why) {
+  // Not the player's data gone bad but a path the store has no business moving or replacing.
+  writable_ = false;
+  openError_ = "settings file " + path_.string() + " " + why;
+  logError("prefs: " + openError_ + "; saving nothing this run");
+  return false;
+}
+
+bool Prefs::load() {
   std::error_code ec;
   const fs::file_status status = fs::status(path_, ec);
   if (status.type() == fs::file_type::not_found) {
     logInfo("prefs: no settings file at " + path_.string() + ", starting as a first run");
-    return;
+    return true;
   }
+  if (!ec && !fs::is_regular_file(status)) return refuse("is not a regular file");
   std::string problem;
   std::string text;
   std::map<std::string, int> ints;
   std::map<std::string, std::string> strings;
   if (ec) {
     problem = "cannot inspect it: " + ec.message();
-  } else if (!fs::is_regular_file(status)) {
-    problem = "it is not a regular file";
   } else if (readAll(path_, text, problem)) {
     problem = parse(text, ints, strings);
   }
   if (problem.empty()) {
     ints_ = std::move(ints);
     strings_ = std::move(strings);
-    return;
+    return true;
   }
 
   std::string error;
   if (const auto dest = moveAside(path_, error)) {
     logError("prefs: settings file " + path_.string() + " is damaged (" + problem +
              "); moved it to " + dest->string() + " and starting with empty settings");
-    return;
+    return true;
   }
   // Saving now would overwrite the only copy of the player's data.
   writable_ = false;
   logError("prefs: settings file " + path_.string() + " is damaged (" + problem +
            ") and could not be moved aside (" + error +
            "); starting with empty settings and saving nothing this run");
+  return true;
 }
 
 const std::filesystem::path& Prefs::path() const { return path_; }
@@ -261,6 +272,7 @@ void Prefs::setWriteHook(std::function<void(WriteStage)> hook) { hook_ = std::mo
 
 void Prefs::reset() {
   path_.clear();
+  openError_.clear();
   writable_ = false;
   ints_.clear();
   strings_.clear();

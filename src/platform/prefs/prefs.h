@@ -22,10 +22,14 @@ public:
   static Prefs& global();
 
   // Binds the store to a file and replaces the contents with the file's. A missing file is a
-  // first run (empty store). A damaged or unreadable file is moved aside to a new unique name
-  // beside it, logged as one error naming both paths, and the store starts empty. Changes still
-  // unsaved for a previously bound file are written to that file first. Never throws.
-  void open(const std::filesystem::path& file);
+  // first run (empty store). A damaged file is moved aside to a new unique name beside it,
+  // logged as one error naming both paths, and the store starts empty. Changes still unsaved
+  // for a previously bound file are written to that file first. Never throws.
+  // Returns false, with the reason logged and in openError(), when the path is not a regular
+  // file: the store then starts empty and saves nothing, and the path is left alone.
+  bool open(const std::filesystem::path& file);
+  // Why the last open() returned false; empty after a successful one.
+  const std::string& openError() const;
   // The bound file; empty when unbound.
   const std::filesystem::path& path() const;
 
@@ -64,7 +68,8 @@ public:
   void reset();
 
 private:
-  void load();
+  bool load();
+  bool refuse(const std::string& why);
   void markChanged();
   // Writes unless the frame has already written; otherwise leaves a pending save.
   void requestWrite();
@@ -84,6 +89,7 @@ private:
   bool wroteThisFrame_ = false;
   std::optional<double> lastFrameEnd_;
   std::string lastWriteError_;  // repeated identical failures are logged once
+  std::string openError_;
   std::size_t writeCount_ = 0;
   std::function<void(WriteStage)> hook_;
 };
