@@ -99,7 +99,6 @@ const DamageCase kDamageCases[] = {
     {"ints as array", Damage::Bytes, R"({"format":1,"ints":[1,2]})"},
     {"strings as text", Damage::Bytes, R"({"format":1,"strings":"abc"})"},
     {"key of both types", Damage::Bytes, R"({"format":1,"ints":{"a":1},"strings":{"a":"x"}})"},
-    {"unreadable file", Damage::Unreadable, kValid},
 };
 
 class PrefsDamagedFile : public ::testing::TestWithParam<DamageCase> {

@@ -64,5 +64,41 @@ TEST_F(PrefsRefusals, AnythingButARegularFileIsRefusedAndLeftAlone) {
   EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
 }
 
+// Runs `body` as a user the file's rights keep out: this one, or nobody when the tests run as
+// root (whom rights do not stop). Returns what `body` returned, or -1 when it could not run.
+int asUserWhoCannotRead(const std::function<int()>& body) {
+  if (geteuid() != 0) return body();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) != 100 ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(PrefsRefusals, AFileThatCannotBeReadIsAnErrorNotAFirstRun) {
+  const std::string saved = R"({"format":1,"ints":{"Level":3},"strings":{}})";
+  writeBytes(file(), saved);
+  fs::permissions(file(), fs::perms::owner_write);
+  fs::permissions(dir_.path(), fs::perms::all);  // others may enter the folder, not read the file
+  // 0: refused with the reason; 1: opened as if fine; 2: the file was moved or replaced.
+  const int outcome = asUserWhoCannotRead([this] {
+    clearLoggedErrors();
+    Prefs store;
+    const bool opened = store.open(file());
+    store.setInt("Level", 1);
+    store.flush();
+    if (!fs::exists(fs::symlink_status(file())) || entriesIn(dir_.path()) != 1) return 2;
+    if (opened || store.openError().find("cannot be read") == std::string::npos) return 1;
+    return store.writeCount() == 0 ? 0 : 2;
+  });
+  ASSERT_NE(outcome, -1) << "could not run as a user the file keeps out";
+  EXPECT_EQ(outcome, 0);
+  fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(readBytes(file()), saved);
+}
+
 }  // namespace
 }  // namespace aero::test

@@ -172,11 +172,10 @@ bool Prefs::load() {
   std::string text;
   std::map<std::string, int> ints;
   std::map<std::string, std::string> strings;
-  if (ec) {
-    problem = "cannot inspect it: " + ec.message();
-  } else if (readAll(path_, text, problem)) {
-    problem = parse(text, ints, strings);
-  }
+  // A file the player may not read still holds their progress: no reason to start afresh.
+  if (ec) return refuse("cannot be inspected (" + ec.message() + ")");
+  if (!readAll(path_, text, problem)) return refuse("cannot be read (" + problem + ")");
+  problem = parse(text, ints, strings);
   if (problem.empty()) {
     ints_ = std::move(ints);
     strings_ = std::move(strings);

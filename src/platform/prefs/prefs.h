@@ -26,7 +26,8 @@ public:
   // logged as one error naming both paths, and the store starts empty. Changes still unsaved
   // for a previously bound file are written to that file first. Never throws.
   // Returns false, with the reason logged and in openError(), when the path is not a regular
-  // file: the store then starts empty and saves nothing, and the path is left alone.
+  // file or cannot be read: the store then starts empty and saves nothing, and the path is
+  // left alone.
   bool open(const std::filesystem::path& file);
   // Why the last open() returned false; empty after a successful one.
   const std::string& openError() const;
