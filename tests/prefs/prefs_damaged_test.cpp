@@ -34,6 +34,7 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
   std::map<std::string, std::string> entries;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
     const std::string name = fs::relative(entry.path(), dir).string();
+    if (name == "prefs.json.lock") continue;  // the store's own, held while it is bound
     entries[name] = entry.is_directory() ? "<dir>" : readBytes(entry.path());
   }
   return entries;

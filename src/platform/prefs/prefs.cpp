@@ -1,6 +1,8 @@
 #include "platform/prefs/prefs.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -147,7 +149,89 @@ bool Prefs::open(const std::filesystem::path& file) {
   savePending_ = false;
   lastWriteError_.clear();
   openError_.clear();
-  return load();
+  unlock();
+  if (!load()) return false;
+  if (writable_) lock();
+  return true;
+}
+
+Prefs::~Prefs() { unlock(); }
+
+namespace {
+// The locks this process holds, by lock file: stores of one process (tests, a reopen) share
+// one, as they are one copy of the game.
+struct HeldLock {
+  int fd;
+  int users;
+  pid_t pid;  // a forked child is another copy: the locks it inherited are not its own
+};
+std::map<std::string, HeldLock>& heldLocks() {
+  static std::map<std::string, HeldLock> locks;
+  return locks;
+}
+}  // namespace
+
+void Prefs::lock() {
+  // The lock lives on its own file: the settings file itself is replaced by every save.
+  fs::path lockFile = path_;
+  lockFile += ".lock";
+  std::error_code ec;
+  const fs::path key = fs::weakly_canonical(lockFile, ec);
+  lockKey_ = ec ? lockFile.string() : key.string();
+  if (auto it = heldLocks().find(lockKey_); it != heldLocks().end()) {
+    if (it->second.pid == ::getpid()) {
+      ++it->second.users;
+      lockFd_ = it->second.fd;
+      return;
+    }
+    heldLocks().erase(it);
+  }
+  const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0 && errno == ENOENT) {
+    // No folder yet (a first run): it is made, and the lock taken, by the first save.
+    lockLater_ = true;
+    return;
+  }
+  if (fd < 0) {
+    // A store that cannot lock still saves, as before locks existed.
+    logWarning("prefs: cannot open the lock " + lockFile.string() + ": " + errnoText());
+    return;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    heldLocks()[lockKey_] = {fd, 1, ::getpid()};
+    lockFd_ = fd;
+    removeStaleTemps();
+    return;
+  }
+  ::close(fd);
+  writable_ = false;
+  logError("prefs: another copy of the game is using " + path_.string() +
+           "; this copy reads it but saves nothing this run");
+}
+
+void Prefs::removeStaleTemps() {
+  // With the lock held no other copy is writing: a temporary file is one a killed run left.
+  const std::string prefix = path_.filename().string() + ".tmp-";
+  fs::path folder = path_.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+        it->is_regular_file(ec)) {
+      fs::remove(it->path(), ec);
+    }
+  }
+}
+
+void Prefs::unlock() {
+  lockLater_ = false;
+  if (lockFd_ < 0) return;
+  lockFd_ = -1;
+  auto it = heldLocks().find(lockKey_);
+  if (it == heldLocks().end() || --it->second.users > 0) return;
+  ::close(it->second.fd);
+  heldLocks().erase(it);
 }
 
 const std::string& Prefs::openError() const { return openError_; }
@@ -270,6 +354,7 @@ const std::map<std::string, std::string>& Prefs::strings() const { return string
 void Prefs::setWriteHook(std::function<void(WriteStage)> hook) { hook_ = std::move(hook); }
 
 void Prefs::reset() {
+  unlock();
   path_.clear();
   openError_.clear();
   writable_ = false;
@@ -342,12 +427,33 @@ bool Prefs::writeFile(std::string& error) {
     return false;
   }
 
-  // Same folder as the real file, so the rename is atomic.
-  fs::path temp = path_;
-  temp += ".tmp";
-  FilePtr out(std::fopen(temp.c_str(), "wb"));
-  if (!out) {
+  if (lockLater_) {
+    lockLater_ = false;
+    lock();
+    if (!writable_) {
+      error = "another copy of the game is using it";
+      return false;
+    }
+  }
+
+  // Same folder as the real file, so the rename is atomic; a name of its own, created
+  // exclusively, so no other writer's file is ever truncated or renamed in its place.
+  std::string pattern = path_.string() + ".tmp-XXXXXX";
+  const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  const fs::path temp = pattern;
+  if (fd < 0) {
     error = "cannot create " + temp.string() + ": " + errnoText();
+    return false;
+  }
+  // mkostemp creates 0600; a new settings file gets the usual 0666 less the umask.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  FilePtr out(fdopen(fd, "wb"));
+  if (!out) {
+    error = "cannot open " + temp.string() + ": " + errnoText();
+    ::close(fd);
+    std::remove(temp.c_str());
     return false;
   }
   const auto fail = [&](const std::string& what) {

@@ -15,6 +15,7 @@ namespace aero {
 class Prefs {
 public:
   Prefs() = default;
+  ~Prefs();
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;
 
@@ -25,6 +26,8 @@ public:
   // first run (empty store). A damaged file is moved aside to a new unique name beside it,
   // logged as one error naming both paths, and the store starts empty. Changes still unsaved
   // for a previously bound file are written to that file first. Never throws.
+  // The store takes an advisory lock beside the file for as long as it is bound: a second copy
+  // of the game on the same file reads it, says so in the log, and saves nothing.
   // Returns false, with the reason logged and in openError(), when the path is not a regular
   // file or cannot be read: the store then starts empty and saves nothing, and the path is
   // left alone.
@@ -70,6 +73,9 @@ public:
 
 private:
   bool load();
+  void lock();
+  void unlock();
+  void removeStaleTemps();
   bool refuse(const std::string& why);
   void markChanged();
   // Writes unless the frame has already written; otherwise leaves a pending save.
@@ -91,6 +97,9 @@ private:
   std::optional<double> lastFrameEnd_;
   std::string lastWriteError_;  // repeated identical failures are logged once
   std::string openError_;
+  int lockFd_ = -1;  // held while bound and writable
+  std::string lockKey_;
+  bool lockLater_ = false;  // the folder does not exist yet
   std::size_t writeCount_ = 0;
   std::function<void(WriteStage)> hook_;
 };
