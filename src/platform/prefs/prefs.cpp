@@ -67,7 +67,7 @@ bool toInt(const json& value, int& out) {
 
 // Returns what is wrong with the text, or "" when it parsed into ints and strings.
 std::string parse(const std::string& text, std::map<std::string, int>& ints,
-                  std::map<std::string, std::string>& strings) {
+                  std::map<std::string, std::string>& strings, json& others) {
   const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) return text.empty() ? "it is empty" : "it is not valid JSON";
   if (!doc.is_object()) return "it is not a JSON object";
@@ -75,6 +75,9 @@ std::string parse(const std::string& text, std::map<std::string, int>& ints,
   if (format == doc.end() || !format->is_number_integer() || *format != kFormat) {
     return "its \"format\" is not " + std::to_string(kFormat);
   }
+  // Sections of another version or tool are kept as they are, for it.
+  for (const auto& [key, value] : doc.items())
+    if (key != "format" && key != "ints" && key != "strings") others[key] = value;
   if (const auto section = doc.find("ints"); section != doc.end()) {
     if (!section->is_object()) return "its \"ints\" is not an object";
     for (const auto& [key, value] : section->items()) {
@@ -94,9 +97,25 @@ std::string parse(const std::string& text, std::map<std::string, int>& ints,
   return "";
 }
 
+// Where a write must go: the file a chain of links ends at (existing or not), else the path.
+fs::path linkTarget(const fs::path& file) {
+  fs::path at = file;
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(at, ec)) || ec) return at;
+    const fs::path next = fs::read_symlink(at, ec);
+    if (ec) return at;
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  return at;
+}
+
 std::string serialize(const std::map<std::string, int>& ints,
-                      const std::map<std::string, std::string>& strings) {
-  const json doc = {{"format", kFormat}, {"ints", ints}, {"strings", strings}};
+                      const std::map<std::string, std::string>& strings, const json& others) {
+  json doc = others.is_object() ? others : json::object();
+  doc["format"] = kFormat;
+  doc["ints"] = ints;
+  doc["strings"] = strings;
   // Texts that are not UTF-8 cannot be JSON; storing U+FFFD beats losing the whole file.
   return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
@@ -143,6 +162,7 @@ bool Prefs::open(const std::filesystem::path& file) {
   path_ = file;
   writable_ = true;
   ints_.clear();
+  others_ = nullptr;
   strings_.clear();
   changed_ = false;
   changedSince_.reset();
@@ -259,10 +279,12 @@ bool Prefs::load() {
   // A file the player may not read still holds their progress: no reason to start afresh.
   if (ec) return refuse("cannot be inspected (" + ec.message() + ")");
   if (!readAll(path_, text, problem)) return refuse("cannot be read (" + problem + ")");
-  problem = parse(text, ints, strings);
+  json others = json::object();
+  problem = parse(text, ints, strings, others);
   if (problem.empty()) {
     ints_ = std::move(ints);
     strings_ = std::move(strings);
+    others_ = std::move(others);
     return true;
   }
 
@@ -359,6 +381,7 @@ void Prefs::reset() {
   openError_.clear();
   writable_ = false;
   ints_.clear();
+  others_ = nullptr;
   strings_.clear();
   changed_ = false;
   changedSince_.reset();
@@ -417,8 +440,10 @@ bool Prefs::writeFile(std::string& error) {
   const auto stage = [this](WriteStage s) {
     if (hook_) hook_(s);
   };
-  const std::string text = serialize(ints_, strings_);
-  fs::path folder = path_.parent_path();
+  const std::string text = serialize(ints_, strings_, others_);
+  // A linked settings file is written where the link points, so the link stays a link.
+  const fs::path target = linkTarget(path_);
+  fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -438,17 +463,23 @@ bool Prefs::writeFile(std::string& error) {
 
   // Same folder as the real file, so the rename is atomic; a name of its own, created
   // exclusively, so no other writer's file is ever truncated or renamed in its place.
-  std::string pattern = path_.string() + ".tmp-XXXXXX";
+  std::string pattern = target.string() + ".tmp-XXXXXX";
   const int fd = mkostemp(pattern.data(), O_CLOEXEC);
   const fs::path temp = pattern;
   if (fd < 0) {
     error = "cannot create " + temp.string() + ": " + errnoText();
     return false;
   }
-  // mkostemp creates 0600; a new settings file gets the usual 0666 less the umask.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  fchmod(fd, 0666 & ~mask);
+  // mkostemp creates 0600: the file keeps its own mode (a read-only one stays read-only), and a
+  // new one gets the usual 0666 less the umask.
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0) {
+    fchmod(fd, existing.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
   FilePtr out(fdopen(fd, "wb"));
   if (!out) {
     error = "cannot open " + temp.string() + ": " + errnoText();
@@ -477,7 +508,7 @@ bool Prefs::writeFile(std::string& error) {
   if (fsync(fileno(out.get())) != 0) return fail("cannot sync");
   stage(WriteStage::Synced);
   if (std::fclose(out.release()) != 0) return fail("cannot close");
-  if (std::rename(temp.c_str(), path_.c_str()) != 0) {
+  if (std::rename(temp.c_str(), target.c_str()) != 0) {
     error = "cannot rename " + temp.string() + " over it: " + errnoText();
     std::remove(temp.c_str());
     return false;

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace aero {
 
 class Prefs {
@@ -88,6 +90,7 @@ private:
   bool writable_ = false;
   std::map<std::string, int> ints_;
   std::map<std::string, std::string> strings_;
+  nlohmann::json others_;  // top-level sections this version does not use, kept as read
 
   bool changed_ = false;
   std::optional<double> changedSince_;  // real time of the oldest unsaved change, once known
