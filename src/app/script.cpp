@@ -134,14 +134,36 @@ std::optional<std::vector<ScriptEvent>> parseScript(const std::string& text, con
 }
 
 std::optional<std::vector<ScriptEvent>> readScript(const std::filesystem::path& file, std::string& error) {
+  // A device would be read for ever and a FIFO may never end: only a regular file of a size
+  // far beyond any hand-written script or long recording.
+  constexpr std::uintmax_t kMaxBytes = std::uintmax_t{64} << 20;
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (!ec && status.type() != std::filesystem::file_type::regular) {
+    error = file.string() + ": not a regular file";
+    return std::nullopt;
+  }
+  const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(file, ec);
+  if (!ec && size > kMaxBytes) {
+    error = file.string() + ": larger than " + std::to_string(kMaxBytes >> 20) + " MB";
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  if (ec || !in) {
     error = file.string() + ": cannot read the input script";
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return parseScript(ss.str(), file.string(), error);
+  // Read no more than the bound even if the file grows meanwhile.
+  std::string text;
+  text.reserve(static_cast<std::size_t>(size));
+  char buffer[1 << 16];
+  while (text.size() <= kMaxBytes && in.read(buffer, sizeof buffer).gcount() > 0)
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxBytes) {
+    error = file.string() + ": larger than " + std::to_string(kMaxBytes >> 20) + " MB";
+    return std::nullopt;
+  }
+  return parseScript(text, file.string(), error);
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events, Recorder* recorder)

@@ -1,5 +1,6 @@
 // The runner's contract: a script in, a report out; recordings replay; bad input exits 2;
 // the scene checker names file, object path and fault.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -186,6 +187,31 @@ TEST_F(Runner, BadArgumentsAndFilesExitWithTwo) {
   EXPECT_EQ(run({"--frames", "1"}, out), 2);
   EXPECT_NE(err.find("prefs.json is not a regular file"), std::string::npos) << err;
   EXPECT_TRUE(fs::is_directory(dir_ / "prefs.json"));
+}
+
+// An input script is a regular file of sane size: a device or a FIFO would be read for ever.
+TEST_F(Runner, InputScriptsAreRegularFilesOfSaneSize) {
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  {
+    std::ofstream big(dir_ / "big.txt");
+    big << "0 up 0\n";
+  }
+  fs::resize_file(dir_ / "big.txt", std::uintmax_t{65} << 20);  // sparse: no disk used
+  const struct {
+    std::string path;
+    const char* message;
+  } rows[] = {
+      {"/dev/zero", "/dev/zero: not a regular file"},
+      {(dir_ / "fifo").string(), "fifo: not a regular file"},
+      {(dir_ / "big.txt").string(), "big.txt: larger than"},
+  };
+  for (const auto& row : rows) {
+    std::string error;
+    EXPECT_FALSE(app::readScript(row.path, error)) << row.path;
+    EXPECT_NE(error.find(row.message), std::string::npos) << error;
+    std::string out;
+    EXPECT_EQ(run({"--input", row.path}, out), 2) << row.path;
+  }
 }
 
 // Every numeric option takes only finite values within its range, as written: nothing wraps.
