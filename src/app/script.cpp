@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -55,6 +56,17 @@ std::string restAfter(const std::string& line, int skip) {
   return rest;
 }
 
+// Finger ids the input layer tracks: the mouse, the secondary pointer and touch fingers.
+constexpr int kMaxFinger = 31;
+constexpr const char* kFingerRange = "a finger is a whole number from 0 to 31";
+bool validFinger(int finger) { return finger >= 0 && finger <= kMaxFinger; }
+
+const MethodInfo* findMethod(const std::string& classDotMethod) {
+  const auto dot = classDotMethod.find('.');
+  const ClassInfo* info = Registry::get().find(classDotMethod.substr(0, dot));
+  return info ? info->findMethod(classDotMethod.substr(dot + 1)) : nullptr;
+}
+
 }  // namespace
 
 std::optional<std::vector<ScriptEvent>> parseScript(const std::string& text, const std::string& label,
@@ -92,9 +104,13 @@ std::optional<std::vector<ScriptEvent>> parseScript(const std::string& text, con
       if (w.size() != 5 || !toInt(w[2], e.finger) || !toFloat(w[3], e.position.x) ||
           !toFloat(w[4], e.position.y))
         return fail(action + " needs <finger> <x> <y>");
+      if (!validFinger(e.finger)) return fail(kFingerRange);
+      if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y))
+        return fail(action + " needs finite pixel coordinates");
     } else if (action == "up") {
       e.kind = ScriptEvent::Kind::Up;
       if (w.size() != 3 || !toInt(w[2], e.finger)) return fail("up needs <finger>");
+      if (!validFinger(e.finger)) return fail(kFingerRange);
     } else if (action == "key") {
       e.kind = ScriptEvent::Kind::Key;
       if (w.size() < 4 || (w.back() != "down" && w.back() != "up"))
@@ -103,6 +119,7 @@ std::optional<std::vector<ScriptEvent>> parseScript(const std::string& text, con
       std::string rest = restAfter(line, 2);
       e.target = rest.substr(0, rest.size() - w.back().size());
       while (!e.target.empty() && std::isspace(static_cast<unsigned char>(e.target.back()))) e.target.pop_back();
+      if (!Input::isKeyName(e.target)) return fail("unknown key \"" + e.target + "\"");
     } else if (action == "call") {
       e.kind = ScriptEvent::Kind::Call;
       if (w.size() < 3 || w[2].find('.') == std::string::npos || w[2].front() == '.' || w[2].back() == '.')
@@ -110,6 +127,9 @@ std::optional<std::vector<ScriptEvent>> parseScript(const std::string& text, con
       e.target = w[2];
       e.text = restAfter(line, 3);
       e.hasArg = !e.text.empty();
+      // A method known now is held to its argument here; unknown ones are reported when run.
+      if (const MethodInfo* m = findMethod(e.target); m && !m->isRoutine && m->arg == ArgKind::None && e.hasArg)
+        return fail(e.target + " takes no argument, got \"" + e.text + "\"");
     } else if (action == "prefs") {
       if (w.size() >= 3 && w[2] == "set") {
         e.kind = ScriptEvent::Kind::PrefsSet;
@@ -256,7 +276,7 @@ bool callMethod(const std::string& classDotMethod, const std::string& argText, b
   Value arg;
   bool ok = true;
   switch (m->arg) {
-    case ArgKind::None: break;
+    case ArgKind::None: ok = !hasArg; break;
     case ArgKind::Int: {
       int v = 0;
       ok = hasArg && toInt(argText, v);

@@ -252,6 +252,14 @@ TEST_F(Runner, ScriptLineFaultsAsATable) {
       {"3 call nodot", "call needs <Class>.<method>"},
       {"3 prefs set k x", "prefs set needs <key> <int>"},
       {"3 prefs remove k", "prefs needs set or set-text"},
+      {"3 key Escpe down", "unknown key \"Escpe\""},
+      {"3 key Gamepad Z up", "unknown key \"Gamepad Z\""},
+      {"3 down -1 10 10", "a finger is a whole number from 0 to 31"},
+      {"3 move 2147483647 10 10", "a finger is a whole number"},
+      {"3 up 99999", "a finger is a whole number"},
+      {"3 down 0 nan 10", "down needs finite pixel coordinates"},
+      {"3 move 0 10 -inf", "move needs finite pixel coordinates"},
+      {"3 call Counter.press now", "Counter.press takes no argument, got \"now\""},
   };
   for (auto& row : rows) {
     std::string error;
@@ -261,6 +269,8 @@ TEST_F(Runner, ScriptLineFaultsAsATable) {
     EXPECT_NE(error.find(row.message), std::string::npos) << row.line << " -> " << error;
   }
   std::string error;
+  EXPECT_TRUE(app::parseScript("0 key gamepad a down\n0 key escape up\n0 call Counter.add 3\n", "s.txt", error))
+      << error;
   auto ok = app::parseScript("5 key Left Shift down # comment\n1 up 0\n", "s.txt", error);
   ASSERT_TRUE(ok) << error;
   ASSERT_EQ(ok->size(), 2u);
