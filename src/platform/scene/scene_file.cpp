@@ -350,7 +350,7 @@ class Expander {
         continue;
       }
       auto it = std::find_if(entry->fields.begin(), entry->fields.end(),
-                             [&](const FieldValue& f) { return f.name == key; });
+                             [&name = key](const FieldValue& f) { return f.name == name; });
       if (it != entry->fields.end())
         *it = {key, value, scope};
       else
