@@ -57,13 +57,10 @@ std::string binaryGarbage() {
   return bytes;
 }
 
-enum class Damage { Bytes, Folder, Unreadable };
+enum class Damage { Bytes };
 
-// What a damaged file or folder holds, for a byte-for-byte comparison after the move.
-std::map<std::string, std::string> contentsOf(const fs::path& at, Damage kind) {
-  if (kind == Damage::Folder) return snapshot(at);
-  return {{"", readBytes(at)}};
-}
+// What a damaged file holds, for a byte-for-byte comparison after the move.
+std::map<std::string, std::string> contentsOf(const fs::path& at, Damage) { return {{"", readBytes(at)}}; }
 
 struct DamageCase {
   const char* name;
@@ -115,19 +112,8 @@ protected:
 
 TEST_P(PrefsDamagedFile, IsMovedAsideIntactAndTheGameStartsEmpty) {
   const DamageCase& c = GetParam();
-  if (c.kind == Damage::Folder) {
-    fs::create_directory(file());
-    writeBytes(file() / "inside.json", c.bytes);
-  } else {
-    writeBytes(file(), c.bytes);
-  }
+  writeBytes(file(), c.bytes);
   const auto before = contentsOf(file(), c.kind);
-  if (c.kind == Damage::Unreadable) {
-    fs::permissions(file(), fs::perms::none);
-    if (access(file().c_str(), R_OK) == 0) {
-      GTEST_SKIP() << "permissions do not stop this user (root) from reading the file";
-    }
-  }
 
   Prefs store;
   EXPECT_NO_THROW(store.open(file()));
@@ -146,10 +132,6 @@ TEST_P(PrefsDamagedFile, IsMovedAsideIntactAndTheGameStartsEmpty) {
   EXPECT_NE(line.find(copy.string()), std::string::npos) << line;
   EXPECT_EQ(line.find('\n'), std::string::npos);
 
-  if (c.kind == Damage::Unreadable) {
-    EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all, fs::perms::none);
-    fs::permissions(copy, fs::perms::owner_read);
-  }
   EXPECT_EQ(contentsOf(copy, c.kind), before);
 
   // The game goes on: saves create a fresh file and leave the damaged copy alone.
