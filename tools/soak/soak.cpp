@@ -184,6 +184,9 @@ int main(int argc, char** argv) {
               << " MB between the first pass and the last\n";
     ++findings;
   }
+  // Tear the last scene down, so the leak check at exit sees only what was truly lost.
+  Engine::get().reset();
+  SceneManager::get().reset();
   Prefs::global().reset();
   std::error_code ec;
   std::filesystem::remove_all(prefsDir, ec);
