@@ -186,8 +186,9 @@ struct HeldLock {
   pid_t pid;  // a forked child is another copy: the locks it inherited are not its own
 };
 std::map<std::string, HeldLock>& heldLocks() {
-  static std::map<std::string, HeldLock> locks;
-  return locks;
+  // Never destroyed: the global store lets go of its lock from its own static destructor.
+  static auto* locks = new std::map<std::string, HeldLock>;
+  return *locks;
 }
 }  // namespace
 
