@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake pkg-config git python3
   libsdl2-dev libepoxy-dev libbullet-dev libbox2d-dev libopenal-dev
   nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils
   librsvg2-bin desktop-file-utils appstream xdotool
 )

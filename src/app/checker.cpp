@@ -13,7 +13,7 @@ namespace {
 // routes to is in it. A data folder without a manifest has no levels to hold it to.
 void checkAgainstManifest(const std::filesystem::path& dataDir, SceneCheck& check) {
   const auto file = levels::Manifest::fileIn(dataDir);
-  if (!std::filesystem::exists(file)) return;
+  if (std::error_code ec; !std::filesystem::exists(file, ec)) return;
   std::string error;
   const levels::Manifest manifest = levels::Manifest::read(file, &error);
   if (!error.empty()) {
@@ -51,7 +51,23 @@ SceneCheck checkScenes(const std::filesystem::path& dataDir) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     auto file = SceneManager::get().sceneFile(list[i]);
     const bool planned = check.notBuilt.count(list[i]) > 0;
-    if (!std::filesystem::exists(file)) {
+    // Names the file system refuses are faults of the build list, not reasons to stop the check.
+    if (list[i].find('\0') != std::string::npos) {
+      faults.push_back("scene name " + nlohmann::json(list[i]).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + " (build index " + std::to_string(i) +
+                       ") holds a NUL byte");
+      continue;
+    }
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec && status.type() != std::filesystem::file_type::not_found) {
+      faults.push_back(file.string() + ": cannot inspect the scene file: " + ec.message());
+      continue;
+    }
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+      faults.push_back(file.string() + ": not a regular file");
+      continue;
+    }
+    if (!std::filesystem::exists(status)) {
       if (!planned)
         faults.push_back(file.string() + ": missing scene \"" + list[i] + "\" (build index " +
                          std::to_string(i) + ")");
@@ -67,10 +83,15 @@ SceneCheck checkScenes(const std::filesystem::path& dataDir) {
     if (SceneManager::get().buildIndexOf(name) < 0)
       faults.push_back("scene \"" + name + "\" is loaded by " + who + " but the build list lacks it");
   auto templates = dataDir / "scenes" / "templates";
-  if (std::filesystem::is_directory(templates)) {
-    for (auto& entry : std::filesystem::directory_iterator(templates)) {
+  if (std::error_code dirError; std::filesystem::is_directory(templates, dirError)) {
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(templates, ec)) {
       // A template in use was checked where it stands, with the scene roots it may refer to.
       if (entry.path().extension() != ".json" || usedTemplates.count(entry.path().stem().string())) continue;
+      if (!entry.is_regular_file(ec)) {
+        faults.push_back(entry.path().string() + ": not a regular file");
+        continue;
+      }
       nlohmann::json doc = {{"objects", nlohmann::json::array({{{"template", entry.path().stem().string()}}})}};
       auto result = buildSceneText(doc.dump(), entry.path().string(), "template", -1, true);
       for (auto& e : result.errors) faults.push_back(e);

@@ -1,6 +1,10 @@
 #include "app/options.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -15,12 +19,44 @@ std::filesystem::path defaultPrefsFile() {
   return std::filesystem::path("aerodrome-prefs.json");
 }
 
+namespace {
+
+// Numbers are checked as written, before CLI11 converts them: a conversion may wrap (a frame
+// count beyond 64 bits) or carry NaN and infinities through a range check.
+CLI::Validator wholeNumber(std::uint64_t lo, std::uint64_t hi) {
+  return CLI::Validator(
+      [lo, hi](std::string& text) -> std::string {
+        std::uint64_t v = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi)
+          return "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " +
+                 text;
+        return "";
+      },
+      "INT in [" + std::to_string(lo) + " - " + std::to_string(hi) + "]");
+}
+
+CLI::Validator positiveSeconds(double hi) {
+  return CLI::Validator(
+      [hi](std::string& text) -> std::string {
+        double v = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v <= 0 || v > hi)
+          return "expected seconds above 0 and at most " + std::to_string(static_cast<int>(hi)) + ", got " + text;
+        return "";
+      },
+      "SECONDS in (0 - " + std::to_string(static_cast<int>(hi)) + "]");
+}
+
+}  // namespace
+
 std::optional<int> parseOptions(int argc, char** argv, Options& out) {
   CLI::App app{"Aerodrome: fly missions, drive the ground modes and clear the airport jam."};
   app.option_defaults()->always_capture_default();
   app.add_flag("--headless", out.headless, "Run without a window, sound device or GL");
-  app.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
-  app.add_option("--dt", out.dt, "Seconds of real time per frame (fixed step)")->check(CLI::PositiveNumber);
+  app.add_option("--frames", out.frames, "Stop after this many frames")
+      ->check(wholeNumber(1, std::numeric_limits<std::uint64_t>::max()));
+  app.add_option("--dt", out.dt, "Seconds of real time per frame (fixed step)")->check(positiveSeconds(10));
   app.add_option("--scene", out.scene, "Start in this scene instead of the boot scene");
   app.add_option("--prefs", out.prefs, "The settings file (default: the user's data folder)");
   app.add_option("--input", out.input, "Play an input script or recording")->check(CLI::ExistingFile);
@@ -32,8 +68,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
   app.add_flag("--list-classes", out.listClasses,
                "Print every class scene data can use, with its fields, methods and statics");
   app.add_flag("--fullscreen", out.fullscreen, "Start in fullscreen");
-  app.add_option("--width", out.width, "Window width in pixels")->check(CLI::Range(160, 16384));
-  app.add_option("--height", out.height, "Window height in pixels")->check(CLI::Range(160, 16384));
+  app.add_option("--width", out.width, "Window width in pixels")->check(wholeNumber(160, 16384));
+  app.add_option("--height", out.height, "Window height in pixels")->check(wholeNumber(160, 16384));
   app.add_flag("--mute", out.mute, "No sound (the null audio backend)");
   app.add_option("--ads", out.ads, "Ads service: house or off")->check(CLI::IsMember({"house", "off"}));
   app.add_flag("--autopilot", out.autopilot, "Let the bot fly the active flight level");

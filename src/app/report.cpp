@@ -66,4 +66,10 @@ nlohmann::json buildReport(std::uint64_t frames, const std::vector<WatchSpec>& w
   return report;
 }
 
+// Logged errors and stored texts may hold bytes that are not UTF-8 (a name from a file, a
+// setting); a strict dump would throw them away with the whole report.
+std::string reportText(const nlohmann::json& report) {
+  return report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace aero::app

@@ -20,5 +20,7 @@ struct WatchSpec {
 bool parseWatch(const std::string& text, WatchSpec& out, std::string& error);
 nlohmann::json readWatch(const WatchSpec& watch);
 nlohmann::json buildReport(std::uint64_t frames, const std::vector<WatchSpec>& watches);
+// The report as printed.
+std::string reportText(const nlohmann::json& report);
 
 }  // namespace aero::app

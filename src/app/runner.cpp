@@ -110,7 +110,10 @@ int run(int argc, char** argv) {
   device::setHeadless(opt.headless);
   audio::setMuted(opt.mute || opt.headless);
   ads::configure(opt.ads);
-  Prefs::global().open(opt.prefs.empty() ? defaultPrefsFile() : opt.prefs);
+  if (!Prefs::global().open(opt.prefs.empty() ? defaultPrefsFile() : opt.prefs)) {
+    std::cerr << "aerodrome: " << Prefs::global().openError() << "\n";
+    return 2;
+  }
   static PrefsFrames prefsFrames;  // outlives every run: services are not owned by the engine
   Engine::get().addService(&prefsFrames, ServiceSlot::Settings);
 
@@ -135,7 +138,7 @@ int run(int argc, char** argv) {
   std::uint64_t frames = Engine::get().time().frameCount;
   Prefs::global().flush();
   recorder.close();
-  if (opt.report) std::cout << buildReport(frames, watches).dump(2) << std::endl;
+  if (opt.report) std::cout << reportText(buildReport(frames, watches)) << std::endl;
   return 0;
 }
 

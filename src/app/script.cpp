@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -26,6 +29,15 @@ bool toInt(const std::string& s, int& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+bool validUtf8(const std::string& s) {
+  try {
+    (void)nlohmann::json(s).dump();
+    return true;
+  } catch (const nlohmann::json::type_error&) {
+    return false;
+  }
+}
+
 bool toFloat(const std::string& s, float& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
@@ -44,6 +56,17 @@ std::string restAfter(const std::string& line, int skip) {
   return rest;
 }
 
+// Finger ids the input layer tracks: the mouse, the secondary pointer and touch fingers.
+constexpr int kMaxFinger = 31;
+constexpr const char* kFingerRange = "a finger is a whole number from 0 to 31";
+bool validFinger(int finger) { return finger >= 0 && finger <= kMaxFinger; }
+
+const MethodInfo* findMethod(const std::string& classDotMethod) {
+  const auto dot = classDotMethod.find('.');
+  const ClassInfo* info = Registry::get().find(classDotMethod.substr(0, dot));
+  return info ? info->findMethod(classDotMethod.substr(dot + 1)) : nullptr;
+}
+
 }  // namespace
 
 std::optional<std::vector<ScriptEvent>> parseScript(const std::string& text, const std::string& label,
@@ -59,6 +82,8 @@ std::optional<std::vector<ScriptEvent>> parseScript(const std::string& text, con
   while (std::getline(in, raw)) {
     ++lineNo;
     std::string line = raw;
+    // Names and texts go on to the settings file and the report, which are UTF-8.
+    if (!validUtf8(line)) return fail("not valid UTF-8");
     if (auto hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
     auto w = words(line);
     if (w.empty()) continue;
@@ -79,9 +104,13 @@ std::optional<std::vector<ScriptEvent>> parseScript(const std::string& text, con
       if (w.size() != 5 || !toInt(w[2], e.finger) || !toFloat(w[3], e.position.x) ||
           !toFloat(w[4], e.position.y))
         return fail(action + " needs <finger> <x> <y>");
+      if (!validFinger(e.finger)) return fail(kFingerRange);
+      if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y))
+        return fail(action + " needs finite pixel coordinates");
     } else if (action == "up") {
       e.kind = ScriptEvent::Kind::Up;
       if (w.size() != 3 || !toInt(w[2], e.finger)) return fail("up needs <finger>");
+      if (!validFinger(e.finger)) return fail(kFingerRange);
     } else if (action == "key") {
       e.kind = ScriptEvent::Kind::Key;
       if (w.size() < 4 || (w.back() != "down" && w.back() != "up"))
@@ -90,6 +119,7 @@ std::optional<std::vector<ScriptEvent>> parseScript(const std::string& text, con
       std::string rest = restAfter(line, 2);
       e.target = rest.substr(0, rest.size() - w.back().size());
       while (!e.target.empty() && std::isspace(static_cast<unsigned char>(e.target.back()))) e.target.pop_back();
+      if (!Input::isKeyName(e.target)) return fail("unknown key \"" + e.target + "\"");
     } else if (action == "call") {
       e.kind = ScriptEvent::Kind::Call;
       if (w.size() < 3 || w[2].find('.') == std::string::npos || w[2].front() == '.' || w[2].back() == '.')
@@ -97,6 +127,9 @@ std::optional<std::vector<ScriptEvent>> parseScript(const std::string& text, con
       e.target = w[2];
       e.text = restAfter(line, 3);
       e.hasArg = !e.text.empty();
+      // A method known now is held to its argument here; unknown ones are reported when run.
+      if (const MethodInfo* m = findMethod(e.target); m && !m->isRoutine && m->arg == ArgKind::None && e.hasArg)
+        return fail(e.target + " takes no argument, got \"" + e.text + "\"");
     } else if (action == "prefs") {
       if (w.size() >= 3 && w[2] == "set") {
         e.kind = ScriptEvent::Kind::PrefsSet;
@@ -121,14 +154,36 @@ std::optional<std::vector<ScriptEvent>> parseScript(const std::string& text, con
 }
 
 std::optional<std::vector<ScriptEvent>> readScript(const std::filesystem::path& file, std::string& error) {
+  // A device would be read for ever and a FIFO may never end: only a regular file of a size
+  // far beyond any hand-written script or long recording.
+  constexpr std::uintmax_t kMaxBytes = std::uintmax_t{64} << 20;
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (!ec && status.type() != std::filesystem::file_type::regular) {
+    error = file.string() + ": not a regular file";
+    return std::nullopt;
+  }
+  const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(file, ec);
+  if (!ec && size > kMaxBytes) {
+    error = file.string() + ": larger than " + std::to_string(kMaxBytes >> 20) + " MB";
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  if (ec || !in) {
     error = file.string() + ": cannot read the input script";
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return parseScript(ss.str(), file.string(), error);
+  // Read no more than the bound even if the file grows meanwhile.
+  std::string text;
+  text.reserve(static_cast<std::size_t>(size));
+  char buffer[1 << 16];
+  while (text.size() <= kMaxBytes && in.read(buffer, sizeof buffer).gcount() > 0)
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxBytes) {
+    error = file.string() + ": larger than " + std::to_string(kMaxBytes >> 20) + " MB";
+    return std::nullopt;
+  }
+  return parseScript(text, file.string(), error);
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events, Recorder* recorder)
@@ -221,7 +276,7 @@ bool callMethod(const std::string& classDotMethod, const std::string& argText, b
   Value arg;
   bool ok = true;
   switch (m->arg) {
-    case ArgKind::None: break;
+    case ArgKind::None: ok = !hasArg; break;
     case ArgKind::Int: {
       int v = 0;
       ok = hasArg && toInt(argText, v);

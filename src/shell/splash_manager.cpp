@@ -2,8 +2,16 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 #include "shell/slider_mgr.h"
 #include "state/game_manager_state.h"
+
+namespace {
+constexpr const char* kMainMenu = "MainMenu";
+constexpr double kFailureSeconds = 2.5;
+const bool g_declared = (aero::declareLoadedScene(kMainMenu, "SplashManager"), true);
+}  // namespace
 
 void SplashManager::start() {
   loadingSlider = getComponent<aero::Slider>();
@@ -25,6 +33,7 @@ void SplashManager::start() {
 void SplashManager::update() {
   // Independent of LoadNextLevel's own test: whichever sees the finished load first ends us.
   if (loading && loading->isDone()) finish();
+  if (loading && loading->failed()) giveUp();
 }
 
 void SplashManager::loading_delay() { startRoutine(loading_slider(), "loading_slider"); }
@@ -47,9 +56,38 @@ aero::Routine SplashManager::loading_slider() {
 
 aero::Routine SplashManager::LoadNextLevel() {
   loading = aero::scenes().loadSceneAsync(sliderMgr::levelIndex);
-  while (!loading->isDone()) co_await aero::waitSeconds(0.01);
+  while (!loading->isDone() && !loading->failed()) co_await aero::waitSeconds(0.01);
+  if (loading->failed()) co_return;  // update() gives up
   aero::Time::setTimeScale(1);
   finish();
+}
+
+void SplashManager::giveUp() {
+  // A full bar for ever would strand the player: say so, then go back to the main menu. Real
+  // time, as the level behind may be paused.
+  if (failedFor_ < 0) {
+    failedFor_ = 0;
+    showFailure();
+    return;
+  }
+  failedFor_ += aero::Time::unscaledDeltaTime();
+  if (failedFor_ < kFailureSeconds) return;
+  aero::Time::setTimeScale(1);
+  aero::scenes().loadScene(kMainMenu);
+  finish();
+  loading.reset();
+}
+
+void SplashManager::showFailure() {
+  aero::Object* box = aero::engine().createObject("LoadFailed", object());
+  auto* rect = box->addComponent<aero::RectTransform>();
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {1, 1};
+  rect->sizeDelta = {0, 0};
+  auto* text = box->addComponent<aero::Text>();
+  text->text = "The level could not be loaded.";
+  text->fontSize = 32;
+  text->alignment = aero::TextAnchor::MiddleCenter;
 }
 
 void SplashManager::finish() { aero::engine().destroy(carried_ ? carried_.get() : object()); }

@@ -32,4 +32,7 @@ class SplashManager : public aero::Behaviour {
   // What the load carries across: our own object, or the root it hangs under.
   aero::Ref<aero::Object> carried_;
   void finish();
+  void giveUp();       // when its scene cannot load
+  void showFailure();  // a message over the overlay
+  float failedFor_ = -1;  // real seconds since the load failed; -1 while it has not
 };

@@ -1,5 +1,6 @@
 // The runner's contract: a script in, a report out; recordings replay; bad input exits 2;
 // the scene checker names file, object path and fault.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -9,10 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/report.h"
 #include "app/runner.h"
 #include "app/script.h"
 #include "platform/input/input.h"
 #include "platform/core/assets.h"
+#include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
 #include "support/harness.h"
@@ -178,6 +181,58 @@ TEST_F(Runner, BadArgumentsAndFilesExitWithTwo) {
     EXPECT_EQ(run(row.args, out), 2) << row.message;
     EXPECT_NE(err.find(row.message), std::string::npos) << "stderr: " << err;
   }
+  // A settings path that is no regular file is refused and left as it is.
+  fs::create_directory(dir_ / "prefs.json");
+  std::string out;
+  EXPECT_EQ(run({"--frames", "1"}, out), 2);
+  EXPECT_NE(err.find("prefs.json is not a regular file"), std::string::npos) << err;
+  EXPECT_TRUE(fs::is_directory(dir_ / "prefs.json"));
+}
+
+// An input script is a regular file of sane size: a device or a FIFO would be read for ever.
+TEST_F(Runner, InputScriptsAreRegularFilesOfSaneSize) {
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  {
+    std::ofstream big(dir_ / "big.txt");
+    big << "0 up 0\n";
+  }
+  fs::resize_file(dir_ / "big.txt", std::uintmax_t{65} << 20);  // sparse: no disk used
+  const struct {
+    std::string path;
+    const char* message;
+  } rows[] = {
+      {"/dev/zero", "/dev/zero: not a regular file"},
+      {(dir_ / "fifo").string(), "fifo: not a regular file"},
+      {(dir_ / "big.txt").string(), "big.txt: larger than"},
+  };
+  for (const auto& row : rows) {
+    std::string error;
+    EXPECT_FALSE(app::readScript(row.path, error)) << row.path;
+    EXPECT_NE(error.find(row.message), std::string::npos) << error;
+    std::string out;
+    EXPECT_EQ(run({"--input", row.path}, out), 2) << row.path;
+  }
+}
+
+// Every numeric option takes only finite values within its range, as written: nothing wraps.
+TEST_F(Runner, NumericOptionsRefuseWhatTheyCannotHold) {
+  const std::vector<std::string> rows[] = {
+      {"--dt", "nan"},      {"--dt", "inf"},     {"--dt", "-inf"},   {"--dt", "1e400"},
+      {"--dt", "0"},        {"--dt", "-0.1"},    {"--dt", "1e30"},   {"--dt", "0.1x"},
+      {"--frames", "18446744073709551616"},      {"--frames", "99999999999999999999999"},
+      {"--frames", "1e30"}, {"--frames", "nan"}, {"--frames", "-1"}, {"--frames", "0"},
+      {"--frames", "2.5"},  {"--width", "nan"},  {"--width", "1e9"}, {"--height", "4294967456"},
+      {"--height", "inf"},
+  };
+  for (auto& row : rows) {
+    std::string out;
+    EXPECT_EQ(run(row, out), 2) << row[0] << " " << row[1];
+    EXPECT_NE(err.find(row[0]), std::string::npos) << row[1] << ": " << err;
+  }
+  std::string out;
+  EXPECT_EQ(run({"--frames", "18446744073709551615", "--dt", "10", "--input", "missing.txt"}, out), 2);
+  EXPECT_EQ(err.find("--frames"), std::string::npos) << err;
+  EXPECT_EQ(err.find("--dt"), std::string::npos) << err;
 }
 
 TEST_F(Runner, ScriptLineFaultsAsATable) {
@@ -197,6 +252,14 @@ TEST_F(Runner, ScriptLineFaultsAsATable) {
       {"3 call nodot", "call needs <Class>.<method>"},
       {"3 prefs set k x", "prefs set needs <key> <int>"},
       {"3 prefs remove k", "prefs needs set or set-text"},
+      {"3 key Escpe down", "unknown key \"Escpe\""},
+      {"3 key Gamepad Z up", "unknown key \"Gamepad Z\""},
+      {"3 down -1 10 10", "a finger is a whole number from 0 to 31"},
+      {"3 move 2147483647 10 10", "a finger is a whole number"},
+      {"3 up 99999", "a finger is a whole number"},
+      {"3 down 0 nan 10", "down needs finite pixel coordinates"},
+      {"3 move 0 10 -inf", "move needs finite pixel coordinates"},
+      {"3 call Counter.press now", "Counter.press takes no argument, got \"now\""},
   };
   for (auto& row : rows) {
     std::string error;
@@ -206,6 +269,8 @@ TEST_F(Runner, ScriptLineFaultsAsATable) {
     EXPECT_NE(error.find(row.message), std::string::npos) << row.line << " -> " << error;
   }
   std::string error;
+  EXPECT_TRUE(app::parseScript("0 key gamepad a down\n0 key escape up\n0 call Counter.add 3\n", "s.txt", error))
+      << error;
   auto ok = app::parseScript("5 key Left Shift down # comment\n1 up 0\n", "s.txt", error);
   ASSERT_TRUE(ok) << error;
   ASSERT_EQ(ok->size(), 2u);
@@ -237,6 +302,44 @@ TEST_F(Runner, SceneCheckerNamesFileObjectAndFault) {
   write("scenes/build.json", json{{"scenes", list}}.dump());
   EXPECT_EQ(run({"--check-scenes"}, out), 0) << out;
   EXPECT_NE(out.find("scenes ok"), std::string::npos);
+}
+
+// Bytes that are not UTF-8 never reach the report from a script, and those logged or stored by
+// other means are replaced rather than stopping the report.
+TEST_F(Runner, TextThatIsNotUtf8IsRefusedOrReplaced) {
+  for (const char* line : {"0 prefs set-text name caf\xe9", "0 call Counter.name \xff\xfe", "0 tap Canvas/\xc3"}) {
+    std::string error;
+    EXPECT_FALSE(app::parseScript(std::string(line) + "\n", "s.txt", error)) << line;
+    EXPECT_NE(error.find("s.txt:1: not valid UTF-8"), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_TRUE(app::parseScript("0 prefs set-text name caf\xc3\xa9\n", "s.txt", error)) << error;
+
+  Prefs::global().reset();
+  clearLoggedErrors();
+  logError("no object \"Canvas/\xc3\"");
+  Prefs::global().setString("name", "caf\xe9");
+  std::string text;
+  ASSERT_NO_THROW(text = app::reportText(app::buildReport(3, {})));
+  const json r = json::parse(text);
+  EXPECT_EQ(r["errors"][0], "no object \"Canvas/\xef\xbf\xbd\"");
+  EXPECT_EQ(r["prefs"]["strings"]["name"], "caf\xef\xbf\xbd");
+  clearLoggedErrors();
+}
+
+// Build-list names the file system refuses are faults of the check, never a throw out of it.
+TEST_F(Runner, SceneCheckerSurvivesNamesTheFileSystemRefuses) {
+  fs::create_directories(dir_ / "scenes" / "Folder.json");
+  fs::create_directories(dir_ / "scenes" / "templates" / "folder.json");
+  const std::string longName(5000, 'n');
+  json list = {"Start", "Folder", longName, std::string("Bad\0Name", 8)};
+  write("scenes/build.json", json{{"scenes", list}}.dump());
+  std::string out;
+  int status = -1;
+  ASSERT_NO_THROW(status = run({"--check-scenes"}, out));
+  EXPECT_EQ(status, 1) << out;
+  for (const char* part : {"Folder.json: not a regular file", "nnnn.json: ", "holds a NUL byte"})
+    EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
 }
 
 // With a level manifest the check knows which scenes are only planned: those are listed apart

@@ -117,11 +117,15 @@ TEST_P(Places, SolidsStandOnTheGroundOffTheRunwaysAndTheCourse) {
         Vec3 foot = t->transformPoint(box->center + Vec3(sx * half.x, -half.y, sz * half.z));
         EXPECT_NEAR(foot.y, ground_->heightAt(foot.x, foot.z), 0.05f) << "it floats or sinks";
         EXPECT_FALSE(onRunway(foot, 5)) << "it stands on a runway";
-        if (!pier) EXPECT_FALSE(wet(foot.x, foot.z)) << "it stands in the water";
+        if (!pier) {
+          EXPECT_FALSE(wet(foot.x, foot.z)) << "it stands in the water";
+        }
         for (std::size_t i = 0; i + 1 < course.size(); ++i)
           EXPECT_GT(segmentDistance({foot.x, foot.z}, course[i], course[i + 1]), 30) << "it stands on the course";
       }
-    if (pier) EXPECT_TRUE(wet(t->position().x, t->position().z)) << "a pier reaches into the water";
+    if (pier) {
+      EXPECT_TRUE(wet(t->position().x, t->position().z)) << "a pier reaches into the water";
+    }
   }
   EXPECT_GE(solids, 3) << "the airport's buildings at least";
 }

@@ -34,6 +34,7 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
   std::map<std::string, std::string> entries;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
     const std::string name = fs::relative(entry.path(), dir).string();
+    if (name == "prefs.json.lock") continue;  // the store's own, held while it is bound
     entries[name] = entry.is_directory() ? "<dir>" : readBytes(entry.path());
   }
   return entries;
@@ -56,13 +57,10 @@ std::string binaryGarbage() {
   return bytes;
 }
 
-enum class Damage { Bytes, Folder, Unreadable };
+enum class Damage { Bytes };
 
-// What a damaged file or folder holds, for a byte-for-byte comparison after the move.
-std::map<std::string, std::string> contentsOf(const fs::path& at, Damage kind) {
-  if (kind == Damage::Folder) return snapshot(at);
-  return {{"", readBytes(at)}};
-}
+// What a damaged file holds, for a byte-for-byte comparison after the move.
+std::map<std::string, std::string> contentsOf(const fs::path& at, Damage) { return {{"", readBytes(at)}}; }
 
 struct DamageCase {
   const char* name;
@@ -99,8 +97,6 @@ const DamageCase kDamageCases[] = {
     {"ints as array", Damage::Bytes, R"({"format":1,"ints":[1,2]})"},
     {"strings as text", Damage::Bytes, R"({"format":1,"strings":"abc"})"},
     {"key of both types", Damage::Bytes, R"({"format":1,"ints":{"a":1},"strings":{"a":"x"}})"},
-    {"folder in place of the file", Damage::Folder, kValid},
-    {"unreadable file", Damage::Unreadable, kValid},
 };
 
 class PrefsDamagedFile : public ::testing::TestWithParam<DamageCase> {
@@ -116,19 +112,8 @@ protected:
 
 TEST_P(PrefsDamagedFile, IsMovedAsideIntactAndTheGameStartsEmpty) {
   const DamageCase& c = GetParam();
-  if (c.kind == Damage::Folder) {
-    fs::create_directory(file());
-    writeBytes(file() / "inside.json", c.bytes);
-  } else {
-    writeBytes(file(), c.bytes);
-  }
+  writeBytes(file(), c.bytes);
   const auto before = contentsOf(file(), c.kind);
-  if (c.kind == Damage::Unreadable) {
-    fs::permissions(file(), fs::perms::none);
-    if (access(file().c_str(), R_OK) == 0) {
-      GTEST_SKIP() << "permissions do not stop this user (root) from reading the file";
-    }
-  }
 
   Prefs store;
   EXPECT_NO_THROW(store.open(file()));
@@ -147,10 +132,6 @@ TEST_P(PrefsDamagedFile, IsMovedAsideIntactAndTheGameStartsEmpty) {
   EXPECT_NE(line.find(copy.string()), std::string::npos) << line;
   EXPECT_EQ(line.find('\n'), std::string::npos);
 
-  if (c.kind == Damage::Unreadable) {
-    EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all, fs::perms::none);
-    fs::permissions(copy, fs::perms::owner_read);
-  }
   EXPECT_EQ(contentsOf(copy, c.kind), before);
 
   // The game goes on: saves create a fresh file and leave the damaged copy alone.

@@ -2,6 +2,7 @@
 // sliderMgr, the object outliving its load just long enough, the time scale, "set_false".
 #include "flight/game_manager.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/graphic.h"
 #include "shell/shell_fixture.h"
 #include "shell/slider_mgr.h"
 #include "shell/splash_manager.h"
@@ -205,6 +206,34 @@ TEST_F(Splash, MissingPiecesAreReportedAndNothingCrashes) {
   step(210);
   EXPECT_EQ(scenes().activeName(), "MainMenu");
   EXPECT_EQ(loggedErrors().size(), 1u);
+}
+
+// A level that cannot be built: the overlay says so on screen, goes back to the main menu a
+// couple of seconds later (even from a paused level) and the fault is logged once.
+TEST_F(Splash, AnOverlayWhoseSceneCannotLoadGivesUpAndReturnsToTheMainMenu) {
+  useScenes({{"Splash", kSplashScene},
+             {"MainMenu", markerScene("MenuStuff")},
+             {"Level", kOverlayScene},
+             {"Broken", R"({"objects": [{"name": "A", "colour": 1}]})"}});
+  ASSERT_TRUE(scenes().loadNow("Level"));
+  Time::setTimeScale(0);
+  mgr()->enableSlider(3);
+  Ref<Object> overlay = splash()->object();
+  step(5);
+  EXPECT_EQ(scenes().activeName(), "Level");
+  ASSERT_TRUE(overlay);
+  Object* box = overlay->findChild("LoadFailed");
+  Text* message = box ? box->getComponent<Text>() : nullptr;
+  ASSERT_NE(message, nullptr) << "a visible message";
+  EXPECT_TRUE(message->object()->activeInHierarchy());
+  EXPECT_EQ(message->text, "The level could not be loaded.");
+  step(200, 0.02);
+  EXPECT_EQ(scenes().activeName(), "MainMenu");
+  EXPECT_FALSE(alive("Canvas"));
+  EXPECT_TRUE(alive("MenuStuff"));
+  int notLoaded = 0;
+  for (const auto& e : loggedErrors()) notLoaded += e.find("scene \"Broken\" not loaded") != std::string::npos;
+  EXPECT_EQ(notLoaded, 1) << ::testing::PrintToString(loggedErrors());
 }
 
 }  // namespace

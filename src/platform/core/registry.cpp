@@ -148,7 +148,8 @@ void readFloats(float* out, int count, const Json& j) {
   if (!j.is_array() || static_cast<int>(j.size()) != count)
     throw FieldError("expected a list of " + std::to_string(count) + " numbers, got " + j.dump());
   for (int i = 0; i < count; ++i) {
-    if (!j[i].is_number()) throw FieldError("expected numbers, got " + j.dump());
+    if (!j[i].is_number() || !fitsFloat(j[i].get<double>()))
+      throw FieldError("expected numbers within float range, got " + j.dump());
     out[i] = j[i].get<float>();
   }
 }

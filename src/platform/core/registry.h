@@ -3,6 +3,7 @@
 // scene data sets, the methods that bindings, messages, scheduled calls and routines reach by
 // name, and the class-wide statics that survive scene loads.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +29,9 @@ using Json = nlohmann::json;
 struct FieldError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// Scene numbers become floats: a finite double within float range converts without harm.
+inline bool fitsFloat(double v) { return v >= -3.4028234663852886e38 && v <= 3.4028234663852886e38; }
 
 // What a field reader needs from the loader: references by path and known assets.
 class LoadContext {
@@ -133,10 +137,15 @@ template <>
 struct FieldTraits<int> {
   static FieldType type() { return {FieldKind::Int, {}, {}}; }
   static void read(int& v, const Json& j, LoadContext&) {
-    if (j.is_number_integer() || j.is_number_unsigned()) {
-      v = j.get<int>();
-    } else if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>())) {
-      v = static_cast<int>(j.get<double>());
+    // Whole numbers beyond an int would wrap, and converting such a double is undefined.
+    const double d = j.is_number() ? j.get<double>() : 0.5;
+    if (j.is_number_unsigned() && j.get<std::uint64_t>() <= 2147483647u) {
+      v = static_cast<int>(j.get<std::uint64_t>());
+    } else if (j.is_number_integer() && !j.is_number_unsigned() && j.get<std::int64_t>() >= -2147483648LL &&
+               j.get<std::int64_t>() <= 2147483647LL) {
+      v = static_cast<int>(j.get<std::int64_t>());
+    } else if (j.is_number_float() && d >= -2147483648.0 && d <= 2147483647.0 && d == static_cast<int>(d)) {
+      v = static_cast<int>(d);
     } else {
       throw FieldError("expected a whole number, got " + j.dump());
     }
@@ -147,7 +156,8 @@ template <>
 struct FieldTraits<float> {
   static FieldType type() { return {FieldKind::Float, {}, {}}; }
   static void read(float& v, const Json& j, LoadContext&) {
-    if (!j.is_number()) throw FieldError("expected a number, got " + j.dump());
+    if (!j.is_number() || !fitsFloat(j.get<double>()))
+      throw FieldError("expected a number within float range, got " + j.dump());
     v = j.get<float>();
   }
   static Json write(const float& v) { return v; }

@@ -35,6 +35,15 @@ const char* padButtonName(int button) {
 
 }  // namespace
 
+bool Input::isKeyName(const std::string& name) {
+  if (SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN) return true;
+  const std::string pad = "gamepad ";
+  if (name.size() <= pad.size() || SDL_strncasecmp(name.c_str(), pad.c_str(), pad.size()) != 0) return false;
+  for (int b = 0; const char* button = padButtonName(b); ++b)
+    if (SDL_strcasecmp(button, name.c_str() + pad.size()) == 0) return true;
+  return false;
+}
+
 const char* touchPhaseName(TouchPhase phase) {
   switch (phase) {
     case TouchPhase::Began: return "Began";

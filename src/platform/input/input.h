@@ -59,6 +59,8 @@ class Input : public EngineService {
   // matched without regard to case. Gamepad buttons read as "Gamepad A", "Gamepad Back"...
   void keyDown(const std::string& sdlKeyName);
   void keyUp(const std::string& sdlKeyName);
+  // Whether keyDown/keyUp know the name (a key SDL names, or a gamepad button).
+  static bool isKeyName(const std::string& name);
   // The right mouse button.
   void secondaryDown(Vec2 pixels);
   void secondaryUp();

@@ -1,6 +1,8 @@
 #include "platform/prefs/prefs.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,7 +67,7 @@ bool toInt(const json& value, int& out) {
 
 // Returns what is wrong with the text, or "" when it parsed into ints and strings.
 std::string parse(const std::string& text, std::map<std::string, int>& ints,
-                  std::map<std::string, std::string>& strings) {
+                  std::map<std::string, std::string>& strings, json& others) {
   const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) return text.empty() ? "it is empty" : "it is not valid JSON";
   if (!doc.is_object()) return "it is not a JSON object";
@@ -73,6 +75,9 @@ std::string parse(const std::string& text, std::map<std::string, int>& ints,
   if (format == doc.end() || !format->is_number_integer() || *format != kFormat) {
     return "its \"format\" is not " + std::to_string(kFormat);
   }
+  // Sections of another version or tool are kept as they are, for it.
+  for (const auto& [key, value] : doc.items())
+    if (key != "format" && key != "ints" && key != "strings") others[key] = value;
   if (const auto section = doc.find("ints"); section != doc.end()) {
     if (!section->is_object()) return "its \"ints\" is not an object";
     for (const auto& [key, value] : section->items()) {
@@ -92,9 +97,25 @@ std::string parse(const std::string& text, std::map<std::string, int>& ints,
   return "";
 }
 
+// Where a write must go: the file a chain of links ends at (existing or not), else the path.
+fs::path linkTarget(const fs::path& file) {
+  fs::path at = file;
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(at, ec)) || ec) return at;
+    const fs::path next = fs::read_symlink(at, ec);
+    if (ec) return at;
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  return at;
+}
+
 std::string serialize(const std::map<std::string, int>& ints,
-                      const std::map<std::string, std::string>& strings) {
-  const json doc = {{"format", kFormat}, {"ints", ints}, {"strings", strings}};
+                      const std::map<std::string, std::string>& strings, const json& others) {
+  json doc = others.is_object() ? others : json::object();
+  doc["format"] = kFormat;
+  doc["ints"] = ints;
+  doc["strings"] = strings;
   // Texts that are not UTF-8 cannot be JSON; storing U+FFFD beats losing the whole file.
   return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
@@ -136,54 +157,150 @@ Prefs& Prefs::global() {
   return store;
 }
 
-void Prefs::open(const std::filesystem::path& file) {
+bool Prefs::open(const std::filesystem::path& file) {
   if (writable_ && changed_) write();
   path_ = file;
   writable_ = true;
   ints_.clear();
+  others_ = nullptr;
   strings_.clear();
   changed_ = false;
   changedSince_.reset();
   savePending_ = false;
   lastWriteError_.clear();
-  load();
+  openError_.clear();
+  unlock();
+  if (!load()) return false;
+  if (writable_) lock();
+  return true;
 }
 
-void Prefs::load() {
+Prefs::~Prefs() { unlock(); }
+
+namespace {
+// The locks this process holds, by lock file: stores of one process (tests, a reopen) share
+// one, as they are one copy of the game.
+struct HeldLock {
+  int fd;
+  int users;
+  pid_t pid;  // a forked child is another copy: the locks it inherited are not its own
+};
+std::map<std::string, HeldLock>& heldLocks() {
+  // Never destroyed: the global store lets go of its lock from its own static destructor.
+  static auto* locks = new std::map<std::string, HeldLock>;
+  return *locks;
+}
+}  // namespace
+
+void Prefs::lock() {
+  // The lock lives on its own file: the settings file itself is replaced by every save.
+  fs::path lockFile = path_;
+  lockFile += ".lock";
+  std::error_code ec;
+  const fs::path key = fs::weakly_canonical(lockFile, ec);
+  lockKey_ = ec ? lockFile.string() : key.string();
+  if (auto it = heldLocks().find(lockKey_); it != heldLocks().end()) {
+    if (it->second.pid == ::getpid()) {
+      ++it->second.users;
+      lockFd_ = it->second.fd;
+      return;
+    }
+    heldLocks().erase(it);
+  }
+  const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0 && errno == ENOENT) {
+    // No folder yet (a first run): it is made, and the lock taken, by the first save.
+    lockLater_ = true;
+    return;
+  }
+  if (fd < 0) {
+    // A store that cannot lock still saves, as before locks existed.
+    logWarning("prefs: cannot open the lock " + lockFile.string() + ": " + errnoText());
+    return;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    heldLocks()[lockKey_] = {fd, 1, ::getpid()};
+    lockFd_ = fd;
+    removeStaleTemps();
+    return;
+  }
+  ::close(fd);
+  writable_ = false;
+  logError("prefs: another copy of the game is using " + path_.string() +
+           "; this copy reads it but saves nothing this run");
+}
+
+void Prefs::removeStaleTemps() {
+  // With the lock held no other copy is writing: a temporary file is one a killed run left.
+  const std::string prefix = path_.filename().string() + ".tmp-";
+  fs::path folder = path_.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+        it->is_regular_file(ec)) {
+      fs::remove(it->path(), ec);
+    }
+  }
+}
+
+void Prefs::unlock() {
+  lockLater_ = false;
+  if (lockFd_ < 0) return;
+  lockFd_ = -1;
+  auto it = heldLocks().find(lockKey_);
+  if (it == heldLocks().end() || --it->second.users > 0) return;
+  ::close(it->second.fd);
+  heldLocks().erase(it);
+}
+
+const std::string& Prefs::openError() const { return openError_; }
+
+bool Prefs::refuse(const std::string& why) {
+  // Not the player's data gone bad but a path the store has no business moving or replacing.
+  writable_ = false;
+  openError_ = "settings file " + path_.string() + " " + why;
+  logError("prefs: " + openError_ + "; saving nothing this run");
+  return false;
+}
+
+bool Prefs::load() {
   std::error_code ec;
   const fs::file_status status = fs::status(path_, ec);
   if (status.type() == fs::file_type::not_found) {
     logInfo("prefs: no settings file at " + path_.string() + ", starting as a first run");
-    return;
+    return true;
   }
+  if (!ec && !fs::is_regular_file(status)) return refuse("is not a regular file");
   std::string problem;
   std::string text;
   std::map<std::string, int> ints;
   std::map<std::string, std::string> strings;
-  if (ec) {
-    problem = "cannot inspect it: " + ec.message();
-  } else if (!fs::is_regular_file(status)) {
-    problem = "it is not a regular file";
-  } else if (readAll(path_, text, problem)) {
-    problem = parse(text, ints, strings);
-  }
+  // A file the player may not read still holds their progress: no reason to start afresh.
+  if (ec) return refuse("cannot be inspected (" + ec.message() + ")");
+  if (!readAll(path_, text, problem)) return refuse("cannot be read (" + problem + ")");
+  json others = json::object();
+  problem = parse(text, ints, strings, others);
   if (problem.empty()) {
     ints_ = std::move(ints);
     strings_ = std::move(strings);
-    return;
+    others_ = std::move(others);
+    return true;
   }
 
   std::string error;
   if (const auto dest = moveAside(path_, error)) {
     logError("prefs: settings file " + path_.string() + " is damaged (" + problem +
              "); moved it to " + dest->string() + " and starting with empty settings");
-    return;
+    return true;
   }
   // Saving now would overwrite the only copy of the player's data.
   writable_ = false;
   logError("prefs: settings file " + path_.string() + " is damaged (" + problem +
            ") and could not be moved aside (" + error +
            "); starting with empty settings and saving nothing this run");
+  return true;
 }
 
 const std::filesystem::path& Prefs::path() const { return path_; }
@@ -260,9 +377,12 @@ const std::map<std::string, std::string>& Prefs::strings() const { return string
 void Prefs::setWriteHook(std::function<void(WriteStage)> hook) { hook_ = std::move(hook); }
 
 void Prefs::reset() {
+  unlock();
   path_.clear();
+  openError_.clear();
   writable_ = false;
   ints_.clear();
+  others_ = nullptr;
   strings_.clear();
   changed_ = false;
   changedSince_.reset();
@@ -321,8 +441,10 @@ bool Prefs::writeFile(std::string& error) {
   const auto stage = [this](WriteStage s) {
     if (hook_) hook_(s);
   };
-  const std::string text = serialize(ints_, strings_);
-  fs::path folder = path_.parent_path();
+  const std::string text = serialize(ints_, strings_, others_);
+  // A linked settings file is written where the link points, so the link stays a link.
+  const fs::path target = linkTarget(path_);
+  fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -331,12 +453,39 @@ bool Prefs::writeFile(std::string& error) {
     return false;
   }
 
-  // Same folder as the real file, so the rename is atomic.
-  fs::path temp = path_;
-  temp += ".tmp";
-  FilePtr out(std::fopen(temp.c_str(), "wb"));
-  if (!out) {
+  if (lockLater_) {
+    lockLater_ = false;
+    lock();
+    if (!writable_) {
+      error = "another copy of the game is using it";
+      return false;
+    }
+  }
+
+  // Same folder as the real file, so the rename is atomic; a name of its own, created
+  // exclusively, so no other writer's file is ever truncated or renamed in its place.
+  std::string pattern = target.string() + ".tmp-XXXXXX";
+  const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  const fs::path temp = pattern;
+  if (fd < 0) {
     error = "cannot create " + temp.string() + ": " + errnoText();
+    return false;
+  }
+  // mkostemp creates 0600: the file keeps its own mode (a read-only one stays read-only), and a
+  // new one gets the usual 0666 less the umask.
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0) {
+    fchmod(fd, existing.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
+  FilePtr out(fdopen(fd, "wb"));
+  if (!out) {
+    error = "cannot open " + temp.string() + ": " + errnoText();
+    ::close(fd);
+    std::remove(temp.c_str());
     return false;
   }
   const auto fail = [&](const std::string& what) {
@@ -360,7 +509,7 @@ bool Prefs::writeFile(std::string& error) {
   if (fsync(fileno(out.get())) != 0) return fail("cannot sync");
   stage(WriteStage::Synced);
   if (std::fclose(out.release()) != 0) return fail("cannot close");
-  if (std::rename(temp.c_str(), path_.c_str()) != 0) {
+  if (std::rename(temp.c_str(), target.c_str()) != 0) {
     error = "cannot rename " + temp.string() + " over it: " + errnoText();
     std::remove(temp.c_str());
     return false;

@@ -10,11 +10,14 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace aero {
 
 class Prefs {
 public:
   Prefs() = default;
+  ~Prefs();
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;
 
@@ -22,10 +25,17 @@ public:
   static Prefs& global();
 
   // Binds the store to a file and replaces the contents with the file's. A missing file is a
-  // first run (empty store). A damaged or unreadable file is moved aside to a new unique name
-  // beside it, logged as one error naming both paths, and the store starts empty. Changes still
-  // unsaved for a previously bound file are written to that file first. Never throws.
-  void open(const std::filesystem::path& file);
+  // first run (empty store). A damaged file is moved aside to a new unique name beside it,
+  // logged as one error naming both paths, and the store starts empty. Changes still unsaved
+  // for a previously bound file are written to that file first. Never throws.
+  // The store takes an advisory lock beside the file for as long as it is bound: a second copy
+  // of the game on the same file reads it, says so in the log, and saves nothing.
+  // Returns false, with the reason logged and in openError(), when the path is not a regular
+  // file or cannot be read: the store then starts empty and saves nothing, and the path is
+  // left alone.
+  bool open(const std::filesystem::path& file);
+  // Why the last open() returned false; empty after a successful one.
+  const std::string& openError() const;
   // The bound file; empty when unbound.
   const std::filesystem::path& path() const;
 
@@ -64,7 +74,11 @@ public:
   void reset();
 
 private:
-  void load();
+  bool load();
+  void lock();
+  void unlock();
+  void removeStaleTemps();
+  bool refuse(const std::string& why);
   void markChanged();
   // Writes unless the frame has already written; otherwise leaves a pending save.
   void requestWrite();
@@ -76,6 +90,7 @@ private:
   bool writable_ = false;
   std::map<std::string, int> ints_;
   std::map<std::string, std::string> strings_;
+  nlohmann::json others_;  // top-level sections this version does not use, kept as read
 
   bool changed_ = false;
   std::optional<double> changedSince_;  // real time of the oldest unsaved change, once known
@@ -84,6 +99,10 @@ private:
   bool wroteThisFrame_ = false;
   std::optional<double> lastFrameEnd_;
   std::string lastWriteError_;  // repeated identical failures are logged once
+  std::string openError_;
+  int lockFd_ = -1;  // held while bound and writable
+  std::string lockKey_;
+  bool lockLater_ = false;  // the folder does not exist yet
   std::size_t writeCount_ = 0;
   std::function<void(WriteStage)> hook_;
 };

@@ -1,5 +1,6 @@
 #include "platform/scene/scene_file.h"
 
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -56,8 +57,38 @@ std::string lineColumn(const std::string& text, std::size_t byte) {
   return std::to_string(line) + ":" + std::to_string(col);
 }
 
+// Real scenes nest a few dozen levels; the bound keeps every recursive walk of the data
+// (expansion, building, error texts) far from the stack's end.
+constexpr int kMaxJsonDepth = 200;
+constexpr int kMaxObjectDepth = 100;
+
+// The byte at which the text's brackets nest deeper than kMaxJsonDepth, if they do.
+std::optional<std::size_t> tooDeep(const std::string& text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<Json> parseJson(const std::string& text, const std::string& label,
                               std::vector<std::string>& errors) {
+  if (auto at = tooDeep(text)) {
+    errors.push_back(label + ":" + lineColumn(text, *at) + ": nested deeper than " +
+                     std::to_string(kMaxJsonDepth) + " levels");
+    return std::nullopt;
+  }
   try {
     return Json::parse(text);
   } catch (const Json::parse_error& e) {
@@ -68,10 +99,26 @@ std::optional<Json> parseJson(const std::string& text, const std::string& label,
     std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
     errors.push_back(label + ":" + lineColumn(text, at) + ": malformed JSON: " + what);
     return std::nullopt;
+  } catch (const Json::exception& e) {
+    // A number beyond a double: the reader names the token but not its place.
+    std::string msg = e.what();
+    std::size_t at = 0;
+    auto open = msg.find('\''), close = msg.rfind('\'');
+    if (open != std::string::npos && close > open) {
+      auto found = text.find(msg.substr(open + 1, close - open - 1));
+      if (found != std::string::npos) at = found;
+    }
+    auto space = msg.find("] ");
+    errors.push_back(label + ":" + lineColumn(text, at) + ": " +
+                     (space == std::string::npos ? msg : msg.substr(space + 2)));
+    return std::nullopt;
   }
 }
 
 bool readText(const std::filesystem::path& file, std::string& out) {
+  // A NUL would cut the name short and open another file; a folder reads as nothing.
+  std::error_code ec;
+  if (file.native().find('\0') != std::string::npos || !std::filesystem::is_regular_file(file, ec)) return false;
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   std::ostringstream ss;
@@ -90,6 +137,19 @@ class Expander {
   int scopeCount = 1;  // scope 0 is the scene
 
   bool expand(const Json& j, int scope, const std::string& where, Node& out) {
+    // Templates within templates nest objects beyond what one file's bracket bound allows.
+    if (depth_ >= kMaxObjectDepth) {
+      fail(where, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+      return false;
+    }
+    ++depth_;
+    const bool ok = expandObject(j, scope, where, out);
+    --depth_;
+    return ok;
+  }
+
+ private:
+  bool expandObject(const Json& j, int scope, const std::string& where, Node& out) {
     if (!j.is_object()) {
       fail(where, "an object entry must be a JSON object, got " + j.dump());
       return false;
@@ -157,7 +217,6 @@ class Expander {
     return true;
   }
 
- private:
   void fail(const std::string& where, const std::string& message) {
     errors_.push_back({where, message});
   }
@@ -206,7 +265,8 @@ class Expander {
   void readVec3(const Json& j, const char* key, Vec3& out, const std::string& where) {
     if (!j.contains(key)) return;
     const Json& v = j[key];
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+    const auto isFloat = [](const Json& n) { return n.is_number() && fitsFloat(n.get<double>()); };
+    if (!v.is_array() || v.size() != 3 || !isFloat(v[0]) || !isFloat(v[1]) || !isFloat(v[2])) {
       fail(where, std::string("\"") + key + "\" must be a list of three numbers, got " + v.dump());
       return;
     }
@@ -223,7 +283,8 @@ class Expander {
         out.tag = j["tag"].get<std::string>();
     }
     if (j.contains("layer")) {
-      if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+      if (!j["layer"].is_number_integer() || j["layer"].get<std::int64_t>() < 0 ||
+          j["layer"].get<std::int64_t>() > 31)
         fail(where, "\"layer\" must be a whole number from 0 to 31");
       else
         out.layer = j["layer"].get<int>();
@@ -289,7 +350,7 @@ class Expander {
         continue;
       }
       auto it = std::find_if(entry->fields.begin(), entry->fields.end(),
-                             [&](const FieldValue& f) { return f.name == key; });
+                             [&name = key](const FieldValue& f) { return f.name == name; });
       if (it != entry->fields.end())
         *it = {key, value, scope};
       else
@@ -300,6 +361,7 @@ class Expander {
   std::vector<DataError>& errors_;
   std::map<std::string, Json> templates_;
   std::vector<std::string> stack_;
+  int depth_ = 0;
 };
 
 }  // namespace
@@ -507,8 +569,9 @@ void clearTemplateCache() { TemplateCache::get().built.clear(); }
 namespace {
 const bool g_templateKind = [] {
   registerAssetKind(Template::kAssetKind, [](const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos &&
-           std::filesystem::is_regular_file(templatePath(name));
+    std::error_code ec;
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\0') == std::string::npos &&
+           std::filesystem::is_regular_file(templatePath(name), ec);
   });
   return true;
 }();
@@ -527,8 +590,9 @@ void collectTemplates(const Json& j, std::set<std::string>& out) {
 
 std::set<std::string> templatesUsedBy(const std::filesystem::path& file) {
   std::set<std::string> out;
-  std::ifstream in(file);
-  if (in) collectTemplates(Json::parse(in, nullptr, /*allow_exceptions=*/false), out);
+  std::string text;
+  if (readText(file, text) && !tooDeep(text))
+    collectTemplates(Json::parse(text, nullptr, /*allow_exceptions=*/false), out);
   return out;
 }
 

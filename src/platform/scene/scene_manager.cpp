@@ -107,6 +107,7 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
     logError("cannot load scene " + std::to_string(buildIndex) + " in the background: the build list has " +
              std::to_string(buildList_.size()) + " scenes");
+    op->failed_ = true;
     return op;  // never finishes, as nothing loads
   }
   op->buildIndex_ = buildIndex;
@@ -118,7 +119,9 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(const std::string& name)
   int index = buildIndexOf(name);
   if (index < 0) {
     logError("cannot load scene \"" + name + "\" in the background: it is not in the build list");
-    return std::make_shared<AsyncLoad>();
+    auto op = std::make_shared<AsyncLoad>();
+    op->failed_ = true;
+    return op;
   }
   return loadSceneAsync(index);
 }
@@ -177,6 +180,7 @@ void SceneManager::advanceBackgroundLoads() {
         for (auto& e : result.errors) logError(e);
         logError("scene \"" + name + "\" not loaded");
         op->progress_ = 0.9f;  // never finishes: the scene could not be built
+        op->failed_ = true;
         continue;
       }
       op->built_ = std::move(result.scene);

@@ -17,11 +17,14 @@ class AsyncLoad {
  public:
   bool isDone() const { return done_; }
   float progress() const { return progress_; }
+  // The scene could not be built (logged): the load will never finish.
+  bool failed() const { return failed_; }
 
  private:
   friend class SceneManager;
   int buildIndex_ = -1;
   bool done_ = false;
+  bool failed_ = false;
   float progress_ = 0;
   std::unique_ptr<Scene> built_;
 };
