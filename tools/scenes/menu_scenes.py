@@ -254,6 +254,23 @@ def hangar_world():
     ], active=False)
 
 
+PROMO_COLOURS = ["#5a4aa0", "#3a7a9a", "#9a3a6a", "#6a9a3a", "#9a7a3a", "#3a5a9a"]
+
+
+def promo_panel(path, klass, slides, **place):
+    """A promotion slideshow at `path`: slides "AD1".."ADn", each a button calling the panel
+    component's StaticAdN, shown one at a time by `klass` (a StaticAds family member)."""
+    name = path.rsplit("/", 1)[1]
+    slides_objs = []
+    for n in range(1, slides + 1):
+        press = button("StaticAd%d" % n, None, (0, 0), (0, 0), [binding(path, klass, "StaticAd%d" % n)],
+                       "#00000000", anchors=FULL)
+        slides_objs.append(panel("AD%d" % n, [label("Text", "PROMO %d" % n, (0, 0), (260, 60), 26), press],
+                                 active=(n == 1), color=PROMO_COLOURS[n - 1], anchors=FULL))
+    fields = {"AD%d" % n: "%s/AD%d" % (path, n) for n in range(1, slides + 1)}
+    return panel(name, slides_objs, extra=[{"class": klass, **fields, "urlPanel": "Canvas/urlPanel"}], **place)
+
+
 def main_menu_scene(levels):
     modes = menu_modes(levels)
     mode_buttons = []
@@ -318,17 +335,6 @@ def main_menu_scene(levels):
     menu_comp = {"class": "MenuManager"}
     menu_comp.update(menu_fields)
 
-    promo_slides = [panel("AD%d" % n, [label("Text", "PROMO %d" % n, (0, 0), (260, 60), 26)],
-                          active=(n == 1), color=["#5a4aa0", "#3a7a9a", "#9a3a6a", "#6a9a3a",
-                                                  "#9a7a3a", "#3a5a9a"][n - 1], anchors=FULL)
-                    for n in range(1, 7)]
-    promo_buttons = [button("StaticAd%d" % n, None, (0, 0), (0, 0),
-                            [binding("Canvas/MainMenuPnl/Promo", "StaticAds", "StaticAd%d" % n)],
-                            "#00000000", anchors=FULL, active=True)
-                     for n in range(1, 7)]
-    for n, b in enumerate(promo_buttons, 1):
-        promo_slides[n - 1]["children"].append(b)
-
     landscape = canvas("Canvas", [
         panel("MainMenuPnl", [
             label("Title", "AERODROME", (0, 160), (1000, 150), 110, "#f2b33d"),
@@ -340,13 +346,15 @@ def main_menu_scene(levels):
             button("Quit", "QUIT", (345, -160), (210, 70), [mm("QuitBtn")], "#7a3b3b", 24),
             button("Privacy", "PRIVACY POLICY", (130, 40), (220, 44), [mm("PrivacyPolicy")], "#24446a", 18,
                    anchors=anchor_at(0, 0)),
-            panel("Promo", promo_slides, anchors=anchor_at(1, 0), pos=(-160, 100), size=(280, 120),
-                  extra=[{"class": "StaticAds", **{"AD%d" % n: "Canvas/MainMenuPnl/Promo/AD%d" % n for n in range(1, 7)},
-                          "urlPanel": "Canvas/urlPanel"}]),
+            promo_panel("Canvas/MainMenuPnl/Promo", "StaticAds", 6, anchors=anchor_at(1, 0), pos=(-160, 100),
+                        size=(280, 120)),
             cash("Cash"),
         ], color="#1b4f86"),
-        panel("Mode_selection", [header("SELECT MODE")] + mode_buttons + [back("Mode_Back")],
-              active=False, color="#143457e0"),
+        panel("Mode_selection", [header("SELECT MODE")] + mode_buttons + [
+            promo_panel("Canvas/Mode_selection/Promo", "StaticAdsModes", 5, anchors=CENTER,
+                        pos=((3 - 1.5) * 280, 90 - 280),
+                        size=(250, 90)),
+            back("Mode_Back")], active=False, color="#143457e0"),
         hangar_ui(),
     ] + pages + [
         router_panel("loading_pnl1"),
