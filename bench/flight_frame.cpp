@@ -144,22 +144,11 @@ class Flight {
  public:
   // Returns an error, or nullptr when the aircraft is flying.
   const char* start(bool withProbes) {
-    aero::setLogVerbose(false);
-    aero::SceneManager::get().reset();
-    aero::Engine::get().reset();
-    aero::Prefs::global().reset();
-    aero::device::setHeadless(true);
-    aero::audio::setMuted(true);
-    aero::Prefs& p = aero::Prefs::global();
-    p.setInt(keys::Level, 1);
-    p.setInt(keys::Sounds, 1);
-    p.setInt(keys::ModeSelect, mode::Classic);
-    p.setInt(keys::NewLevels, 1);
     MenuManager::plane_number = kAircraft;
+    if (!bench::freshLevelRun(mode::Classic, keys::NewLevels, 1)) return "cannot read the project's build list";
 
     aero::Engine& engine = aero::Engine::get();
     aero::SceneManager& sm = aero::SceneManager::get();
-    if (!sm.loadProject(aero::dataDir())) return "cannot read the project's build list";
     if (!sm.loadNow(kScene)) return "the level does not load";
     if (withProbes) {
       engine.createObject("LastProbe")->addComponent<FlightFrameLastProbe>();

@@ -1,19 +1,45 @@
 #pragma once
-// Timing shared by the level benchmarks: a frame's clock, percentiles, and the physics world
-// stepped alone the way the frame loop steps it (the reference a whole frame is held to).
+// What the level benchmarks share: a fresh headless run with the store the router leaves for a
+// level, a frame's clock, percentiles, and the physics world stepped alone the way the frame
+// loop steps it (the reference a whole frame is held to).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <numeric>
+#include <string>
 #include <vector>
 
+#include "platform/audio/audio.h"
+#include "platform/core/assets.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/device/device.h"
 #include "platform/physics/world.h"
+#include "platform/prefs/prefs.h"
+#include "platform/scene/scene_manager.h"
+#include "state/keys.h"
 
 namespace bench {
 
 using Clock = std::chrono::steady_clock;
+
+// Everything reset, headless and muted, a first run's store with `levelKey` at `level` in mode
+// `mode`, and the project's build list read; false when it cannot be read.
+inline bool freshLevelRun(int mode, const std::string& levelKey, int level) {
+  aero::setLogVerbose(false);
+  aero::SceneManager::get().reset();
+  aero::Engine::get().reset();
+  aero::Prefs::global().reset();
+  aero::device::setHeadless(true);
+  aero::audio::setMuted(true);
+  aero::Prefs& p = aero::Prefs::global();
+  p.setInt(keys::Level, 1);
+  p.setInt(keys::Sounds, 1);
+  p.setInt(keys::ModeSelect, mode);
+  p.setInt(levelKey, level);
+  return aero::SceneManager::get().loadProject(aero::dataDir());
+}
 
 inline double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 

@@ -11,15 +11,8 @@
 #include <vector>
 
 #include "frame_timing.h"
-#include "menus/menu_manager.h"
-#include "platform/audio/audio.h"
-#include "platform/core/assets.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/device/device.h"
-#include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
-#include "state/keys.h"
 #include "state/manifest.h"
 
 namespace {
@@ -51,25 +44,14 @@ std::vector<Load> levelLoads() {
 }
 
 void BM_LevelLoad(benchmark::State& state, Load load) {
-  aero::setLogVerbose(false);
   std::vector<double> samples;
   for (auto _ : state) {
-    aero::SceneManager::get().reset();
-    aero::Engine::get().reset();
-    aero::Prefs::global().reset();
-    aero::device::setHeadless(true);
-    aero::audio::setMuted(true);
-    aero::Prefs& p = aero::Prefs::global();
-    p.setInt(keys::Level, 1);
-    p.setInt(keys::ModeSelect, load.mode);
-    p.setInt(load.levelKey, load.level);
-    aero::SceneManager& sm = aero::SceneManager::get();
-    if (!sm.loadProject(aero::dataDir())) {
+    if (!bench::freshLevelRun(load.mode, load.levelKey, load.level)) {
       state.SkipWithError("cannot read the project's build list");
       return;
     }
     bench::Clock::time_point t0 = bench::Clock::now();
-    const bool loaded = sm.loadNow(load.scene);
+    const bool loaded = aero::SceneManager::get().loadNow(load.scene);
     aero::Engine::get().frame(kDt);
     bench::Clock::duration d = bench::Clock::now() - t0;
     if (!loaded) {

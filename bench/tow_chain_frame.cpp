@@ -50,20 +50,9 @@ constexpr double kRatioGoal = 2.0;
 class Towing {
  public:
   const char* start() {
-    aero::setLogVerbose(false);
-    aero::SceneManager::get().reset();
-    aero::Engine::get().reset();
-    aero::Prefs::global().reset();
-    aero::device::setHeadless(true);
-    aero::audio::setMuted(true);
-    aero::Prefs& p = aero::Prefs::global();
-    p.setInt(keys::Level, 1);
-    p.setInt(keys::Sounds, 1);
-    p.setInt(keys::ModeSelect, mode::TowChain);
-    p.setInt(keys::TC_NewLevels, kLevel);
     MenuManager::plane_number = 0;
+    if (!bench::freshLevelRun(mode::TowChain, keys::TC_NewLevels, kLevel)) return "cannot read the project's build list";
     aero::SceneManager& sm = aero::SceneManager::get();
-    if (!sm.loadProject(aero::dataDir())) return "cannot read the project's build list";
     if (!sm.loadNow(kScene)) return "the level does not load";
     for (int i = 0; i < 3; ++i) aero::Engine::get().frame(kDt);
     tug_ = aero::VehicleController::current();
