@@ -8,6 +8,7 @@
 #include "platform/vehicle/vehicle.h"
 #include "flight/heli_controller.h"
 #include "flight/plane_activator.h"
+#include "shell/control_bindings.h"
 
 namespace aero::app {
 namespace {
@@ -23,17 +24,6 @@ struct HeldControl {
   }
 };
 
-bool anyKey(const Input& in, std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (in.getKey(n)) return true;
-  return false;
-}
-bool anyKeyDown(const Input& in, std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (in.getKeyDown(n)) return true;
-  return false;
-}
-
 // Flight: throttle, hold, gear, camera and boost, through the same operations as the HUD's
 // slider and buttons (the stick reads its own keys).
 class FlightKeys {
@@ -43,29 +33,28 @@ class FlightKeys {
   void update() {
     HeliController* heli = HeliController::instance.get();
     plane_activator* activator = plane_activator::instance.get();
-    const Input& in = Input::get();
     if (!heli || !heli->isActiveAndEnabled()) {
       holding_ = false;
       return;
     }
     if (Slider* throttle = heli->Throttle.get(); throttle && throttle->isActiveAndEnabled()) {
       float dir = 0;
-      if (anyKey(in, {"E", "Page Up"}) || in.gamepadAxis(GamepadAxis::RightTrigger) > 0.3f) dir += 1;
-      if (anyKey(in, {"Q", "Page Down"}) || in.gamepadAxis(GamepadAxis::LeftTrigger) > 0.3f) dir -= 1;
+      if (bindingHeld("throttleUp")) dir += 1;
+      if (bindingHeld("throttleDown")) dir -= 1;
       if (dir != 0) {
         float range = throttle->maxValue - throttle->minValue;
         throttle->setValue(throttle->value() + dir * range * kThrottlePerSecond * Time::unscaledDeltaTime());
       }
     }
     if (activator) {
-      bool hold = anyKey(in, {"Space", "Gamepad A"});
+      bool hold = bindingHeld("hold");
       if (hold && !holding_) activator->pressed();
       if (!hold && holding_) activator->notpressed();
       holding_ = hold;
-      if (anyKeyDown(in, {"G", "Gamepad X"})) activator->landing_DownGear();
-      if (anyKeyDown(in, {"C", "Gamepad Y"})) activator->switch_camera();
+      if (bindingPressed("gear")) activator->landing_DownGear();
+      if (bindingPressed("camera")) activator->switch_camera();
     }
-    if (anyKeyDown(in, {"B", "Gamepad Right Shoulder"})) heli->boostButton();
+    if (bindingPressed("boost")) heli->boostButton();
   }
   void reset() { holding_ = false; }
 
@@ -85,18 +74,10 @@ class DesktopControls : public EngineService {
     }
     if (vehicle_.get() != v) gas_ = brake_ = left_ = right_ = {};
     vehicle_ = v;
-    const Input& in = Input::get();
-    float stickX = in.gamepadAxis(GamepadAxis::LeftX);
-    float rightTrigger = in.gamepadAxis(GamepadAxis::RightTrigger);
-    float leftTrigger = in.gamepadAxis(GamepadAxis::LeftTrigger);
-    gas_.follow(in.getKey("Up") || in.getKey("W") || rightTrigger > 0.3f || in.getKey("Gamepad A"), *v,
-                &VehicleController::gasDown, &VehicleController::gasUp);
-    brake_.follow(in.getKey("Down") || in.getKey("S") || leftTrigger > 0.3f || in.getKey("Gamepad B"), *v,
-                  &VehicleController::brakeDown, &VehicleController::brakeUp);
-    left_.follow(in.getKey("Left") || in.getKey("A") || stickX < -0.5f, *v, &VehicleController::leftDown,
-                 &VehicleController::leftUp);
-    right_.follow(in.getKey("Right") || in.getKey("D") || stickX > 0.5f, *v, &VehicleController::rightDown,
-                  &VehicleController::rightUp);
+    gas_.follow(bindingHeld("gas"), *v, &VehicleController::gasDown, &VehicleController::gasUp);
+    brake_.follow(bindingHeld("brake"), *v, &VehicleController::brakeDown, &VehicleController::brakeUp);
+    left_.follow(bindingHeld("steerLeft"), *v, &VehicleController::leftDown, &VehicleController::leftUp);
+    right_.follow(bindingHeld("steerRight"), *v, &VehicleController::rightDown, &VehicleController::rightUp);
   }
   void reset() override {
     gas_ = brake_ = left_ = right_ = {};

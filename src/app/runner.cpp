@@ -20,6 +20,7 @@
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
+#include "shell/player_settings.h"
 
 namespace aero::app {
 namespace {
@@ -114,6 +115,8 @@ int run(int argc, char** argv) {
     std::cerr << "aerodrome: " << Prefs::global().openError() << "\n";
     return 2;
   }
+  player_settings::applyStored();
+  if (opt.fullscreen) device::setFullscreen(true);  // for this run only; the store keeps its choice
   static PrefsFrames prefsFrames;  // outlives every run: services are not owned by the engine
   Engine::get().addService(&prefsFrames, ServiceSlot::Settings);
 

@@ -17,7 +17,7 @@ int runWindowed(RunSetup& setup) {
   WindowOptions wo;
   wo.width = opt.width;
   wo.height = opt.height;
-  wo.fullscreen = opt.fullscreen;
+  wo.fullscreen = device::fullscreen();  // the stored choice, or --fullscreen
   wo.keepLastFrame = !opt.screenshot.empty();
   Window window;
   std::string error;

@@ -7,6 +7,8 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/render/texture.h"
+#include "shell/control_bindings.h"
+#include "shell/player_settings.h"
 
 using aero::Vec2;
 
@@ -119,16 +121,17 @@ void Aircraft_Handle::update() {
     derived = true;
   }
   if (!derived) return;
+  // The player's inverted pitch applies here, where the stick, its keys and the gamepad meet.
   position = {shapeAxis(value.x, deadZone.x, normalize, roundHorizontal, roundThreshold),
-              shapeAxis(value.y, deadZone.y, normalize, roundVertical, roundThreshold)};
+              aero::player_settings::pitchSign() *
+                  shapeAxis(value.y, deadZone.y, normalize, roundVertical, roundThreshold)};
 }
 
 bool Aircraft_Handle::desktopInput(Vec2& out) const {
   const auto& in = aero::Input::get();
-  auto held = [&in](const char* a, const char* b) { return in.getKey(a) || in.getKey(b); };
+  auto held = [](const char* id) { return aero::bindingKeyHeld(id) ? 1.0f : 0.0f; };
   // Keys act as the direction buttons do: up climbs (negative pitch), left rolls left.
-  Vec2 keys{(held("Right", "D") ? 1.0f : 0.0f) - (held("Left", "A") ? 1.0f : 0.0f),
-            (held("Down", "S") ? 1.0f : 0.0f) - (held("Up", "W") ? 1.0f : 0.0f)};
+  Vec2 keys{held("stickRight") - held("stickLeft"), held("stickDown") - held("stickUp")};
   if (keys.x != 0 || keys.y != 0) {
     out = keys;
     return true;

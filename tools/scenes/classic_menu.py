@@ -4,6 +4,7 @@ store, the two-page level pager, the settings panel and the quit, lives, video a
 
 The level texts (objective, place) and the fees come from the manifest's "classicGame" section.
 """
+import settings_page
 from ui import (CENTER, FULL, anchor_at, binding, button, image_c, label, mesh, obj, panel, rect,
                 text_c)
 
@@ -126,7 +127,7 @@ def sounds():
          "buttonClickSound": "buttonClickSound", "typing_Sound": "typing_Sound"},
         {"class": "MyAudioSettings"},
     ], [obj("Music", [{"class": "AudioSource", "clip": "menu_music", "loop": True, "playOnAwake": True,
-                       "volume": 0.5}])])
+                       "volume": 0.5, "music": True}])])
 
 
 # ---- panels --------------------------------------------------------------------------------
@@ -290,10 +291,12 @@ def switch_row(name, caption, y, method, on_name, off_name):
 def dialogs():
     return [
         dialog("SettingsPanel", "SETTINGS", [
-            switch_row("Sound", "SOUND", 40, "MenuSound_click", "SoundOn", "SoundOff"),
-            switch_row("Music", "MUSIC", -50, "MenuMusic_click", "MusicOn", "MusicOff"),
-            button("Close", "CLOSE", (0, -145), (200, 60), [mm("backToMenu")], "#2f6fb5", 26),
-        ], size=(620, 420), extra=[animated("setting_anim")]),
+            switch_row("Sound", "SOUND", 200, "MenuSound_click", "SoundOn", "SoundOff"),
+            switch_row("Music", "MUSIC", 120, "MenuMusic_click", "MusicOn", "MusicOff"),
+            button("Close", "CLOSE", (110, settings_page.bottom_y(30)), (200, 60), [mm("backToMenu")], "#2f6fb5", 26),
+        ] + settings_page.rows("Canvas/SettingsPanel", 30), size=(760, 640),
+            extra=[animated("setting_anim"), settings_page.component("Canvas/SettingsPanel", "Canvas/ControlsPage")]),
+        settings_page.controls_page("ControlsPage", "Canvas/SettingsPanel"),
         dialog("QuitDialog", "LEAVE THE GAME?", [
             button("Yes", "YES", (-110, -60), (180, 70), [mm("yesButton")], "#7a3b3b", 28),
             button("No", "NO", (110, -60), (180, 70), [mm("noButton")], "#3a9a4a", 28),

@@ -262,7 +262,7 @@ def sounds():
         ps[c] = c
     return obj("Sounds", [ps, {"class": "MyAudioSettings"}, {"class": "AudioListener"}], [
         obj("Music", [{"class": "AudioSource", "clip": "background_music", "loop": True,
-                       "playOnAwake": False, "volume": 0.35}]),
+                       "playOnAwake": False, "volume": 0.35, "music": True}]),
         obj("FuelAlarm", [{"class": "AudioSource", "clip": "fuel_alarm", "loop": True, "playOnAwake": True,
                            "mute": True, "volume": 0.6}]),
     ])

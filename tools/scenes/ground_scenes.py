@@ -475,7 +475,7 @@ def mode_scene(mode):
                                "lvls": ["HUD/Objectives/L%d" % (n + 1) for n in range(15)]}])], active=False),
         obj("Hints", [{"class": "HandScripts", "Hand1": "HUD/Hand1", "Hand2": "HUD/Hand2"}]),
         obj("Sound", [{"class": "AudioSource", "clip": "background_music", "loop": True, "playOnAwake": True,
-                       "volume": 0.3}]),
+                       "volume": 0.3, "music": True}]),
     ]
     if tow:
         objects += [tug("Tug", (0, 0), 0, "/Towed", look), towed_aircraft("Towed", (0, TOWED_OFFSET), 0, look),

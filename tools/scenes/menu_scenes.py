@@ -7,6 +7,7 @@ Run through tools/scenes/generate.py, which writes every generated scene.
 import os
 
 import manifest
+import settings_page
 from ui import (CENTER, FULL, anchor_at, bar, binding, button, image_c, label, obj, panel,
                 rect, text_c, write)
 
@@ -359,12 +360,15 @@ def main_menu_scene(levels):
     ] + pages + [
         router_panel("loading_pnl1"),
         panel("SettingPnl", [
-            label("Title", "SETTINGS", (0, 130), (500, 70), 44, "#f2b33d"),
-            button("SoundOn", "SOUND ON", (-130, 10), (220, 80), [mm("SoundOn")], "#3a9a4a", 26, children=[
+            label("Title", "SETTINGS", (0, 240), (500, 70), 44, "#f2b33d"),
+            button("SoundOn", "SOUND ON", (-130, 160), (220, 80), [mm("SoundOn")], "#3a9a4a", 26, children=[
                 obj("Badge", [rect(anchor_at(1, 1), (-12, -12), (28, 28)), image_c("#ffe27a", raycastTarget=False)])]),
-            button("SoundOff", "SOUND OFF", (130, 10), (220, 80), [mm("SoundOff")], "#7a3b3b", 26),
-            button("Close", "CLOSE", (0, -120), (200, 64), [mm("SettingBackBtn")], "#2f6fb5", 26),
-        ], active=False, color="#0d1f38f0", anchors=CENTER, size=(620, 380), extra=[{"class": "MediumBanner"}]),
+            button("SoundOff", "SOUND OFF", (130, 160), (220, 80), [mm("SoundOff")], "#7a3b3b", 26),
+            button("Close", "CLOSE", (110, settings_page.bottom_y(70)), (200, 64), [mm("SettingBackBtn")], "#2f6fb5", 26),
+        ] + settings_page.rows("Canvas/SettingPnl", 70), active=False, color="#0d1f38f0", anchors=CENTER,
+            pos=(-300, 0), size=(660, 600), extra=[{"class": "MediumBanner"},
+                                    settings_page.component("Canvas/SettingPnl", "Canvas/ControlsPnl")]),
+        settings_page.controls_page("ControlsPnl", "Canvas/SettingPnl"),
         panel("QuitPnl", [
             label("Title", "Leave the airfield?", (0, 60), (500, 70), 36),
             button("Yes", "YES", (-110, -60), (180, 70), [mm("YesBtn")], "#7a3b3b", 28),
@@ -412,7 +416,7 @@ def main_menu_scene(levels):
                    {"class": "AudioSource", "clip": "buttonClickSound", "playOnAwake": False},
                    ]),
         obj("Music", [{"class": "AudioSource", "clip": "menu_music", "loop": True, "playOnAwake": True,
-                       "volume": 0.5}]),
+                       "volume": 0.5, "music": True}]),
         hangar_world(),
         landscape,
         portrait,

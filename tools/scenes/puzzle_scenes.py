@@ -138,7 +138,7 @@ def puzzle_scene(levels):
             {"class": "AudioSource", "clip": "buttonClickSound", "playOnAwake": False, "volume": 0.3},
         ]),
         obj("Music", [{"class": "AudioSource", "clip": "puzzle_music", "loop": True, "playOnAwake": True,
-                       "volume": 0.4}]),
+                       "volume": 0.4, "music": True}]),
         obj("Analytics", [{"class": "towChainAnalytics", "lvls": ["Analytics/" + a["name"] for a in analytics]}],
             analytics),
     ] + roots + [
@@ -211,7 +211,8 @@ def selection_scene(levels, links):
             {"class": "MainMenuManager"},
             {"class": "AudioSource", "clip": "buttonClickSound", "playOnAwake": False},
         ]),
-        obj("Music", [{"class": "AudioSource", "clip": "puzzle_music", "loop": True, "playOnAwake": True}]),
+        obj("Music", [{"class": "AudioSource", "clip": "puzzle_music", "loop": True, "playOnAwake": True,
+                       "music": True}]),
         canvas([mode_panel, level_panel, loading_overlay("Canvas/Loading", 0, 70)]),
     ]}
 

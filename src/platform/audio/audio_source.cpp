@@ -141,7 +141,8 @@ AERO_REGISTER(AudioSource, Behaviour) {
       .field("playOnAwake", &AudioSource::playOnAwake)
       .field("spatialBlend", &AudioSource::spatialBlend)
       .field("minDistance", &AudioSource::minDistance)
-      .field("maxDistance", &AudioSource::maxDistance);
+      .field("maxDistance", &AudioSource::maxDistance)
+      .field("music", &AudioSource::music);
   c.method("play", &AudioSource::play)
       .method("pause", &AudioSource::pause)
       .method("unPause", &AudioSource::unPause)

@@ -26,6 +26,7 @@ class AudioSource : public Behaviour {
   float spatialBlend = 0;  // 0: heard the same everywhere; 1: placed at this object
   float minDistance = 1;   // full volume up to here (with spatialBlend > 0)
   float maxDistance = 500; // no quieter beyond here
+  bool music = false;      // heard at the music volume rather than the effects volume
 
   // Plays the clip: resumes it when paused, restarts it when playing, otherwise starts at
   // time(). Ignored without a clip or while not active and enabled.

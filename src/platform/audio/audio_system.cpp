@@ -169,6 +169,13 @@ void AudioSystem::setVolume(float volume) {
   if (backend_) backend_->setListenerGain(volume_);
 }
 
+void AudioSystem::setGroupVolume(bool music, float volume) {
+  float& group = music ? musicVolume_ : effectsVolume_;
+  group = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  for (std::size_t i = 0; i < tracked_.size(); ++i)
+    if (AudioSource* s = tracked_[i].get(); s && s->tracked_) sync(*s);
+}
+
 const AudioListener* AudioSystem::activeListener() const {
   for (const auto& ref : listeners_)
     if (const AudioListener* l = ref.get(); l && l->isActiveAndEnabled()) return l;
@@ -179,7 +186,7 @@ VoiceParams AudioSystem::paramsFor(const AudioSource& source, const Voice& voice
   VoiceParams p;
   float volume = std::isnan(source.volume) ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
   float scale = std::isnan(voice.volumeScale) ? 0.0f : std::max(0.0f, voice.volumeScale);
-  p.gain = source.mute ? 0.0f : volume * scale;
+  p.gain = source.mute ? 0.0f : volume * scale * groupVolume(source.music);
   p.pitch = source.effectivePitch();
   p.loop = loop;
   p.minDistance = source.minDistance;
@@ -361,6 +368,7 @@ void AudioSystem::reset() {
   listeners_.clear();
   paused_ = false;
   volume_ = 1;
+  musicVolume_ = effectsVolume_ = 1;
   if (backend_) backend_->setListenerGain(volume_);
   inFrame_ = false;
   advanced_ = false;

@@ -80,6 +80,10 @@ class AudioSystem : public EngineService {
   bool paused() const { return paused_; }
   void setVolume(float volume);  // clamped to 0..1
   float volume() const { return volume_; }
+  // The player's volume of one group (music sources, or every other source), 0..1 under the
+  // listener's volume; sounds in flight follow at once.
+  void setGroupVolume(bool music, float volume);
+  float groupVolume(bool music) const { return music ? musicVolume_ : effectsVolume_; }
 
   // ---- used by sources and listeners -----------------------------------------------------
   // True between the start of a frame and the clocks' advance in it.
@@ -119,6 +123,8 @@ class AudioSystem : public EngineService {
   bool deviceUnavailable_ = false;
   bool paused_ = false;
   float volume_ = 1;
+  float musicVolume_ = 1;
+  float effectsVolume_ = 1;
   bool inFrame_ = false;
   bool advanced_ = false;
   std::vector<Ref<AudioSource>> tracked_;

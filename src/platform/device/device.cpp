@@ -12,6 +12,8 @@ namespace {
 struct State {
   Orientation orientation = Orientation::LandscapeLeft;
   std::function<void(Orientation)> orientationListener;
+  bool fullscreen = false;
+  std::function<void(bool)> fullscreenListener;
   int sleepTimeout = kSystemSetting;
   int targetFrameRate = kDefaultFrameRate;
   std::vector<std::string> logLines;
@@ -51,6 +53,21 @@ void setOrientation(Orientation o) {
 
 void setOrientationListener(std::function<void(Orientation)> listener) {
   state().orientationListener = std::move(listener);
+}
+
+// ---- fullscreen -----------------------------------------------------------------------------
+
+bool fullscreen() { return state().fullscreen; }
+
+void setFullscreen(bool on) {
+  State& s = state();
+  if (s.fullscreen == on) return;
+  s.fullscreen = on;
+  if (auto listener = s.fullscreenListener) listener(on);
+}
+
+void setFullscreenListener(std::function<void(bool)> listener) {
+  state().fullscreenListener = std::move(listener);
 }
 
 const char* orientationName(Orientation o) {

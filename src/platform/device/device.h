@@ -30,6 +30,16 @@ void setOrientation(Orientation o);
 void setOrientationListener(std::function<void(Orientation)> listener);
 const char* orientationName(Orientation o);  // "Portrait", "LandscapeLeft"...
 
+// ---- fullscreen -----------------------------------------------------------------------------
+
+// The fullscreen state asked for, false at start. A headless run only keeps the request; a
+// window follows it through the listener.
+bool fullscreen();
+// Notifies the listener when the value changes.
+void setFullscreen(bool on);
+// One listener (the window); an empty function removes it.
+void setFullscreenListener(std::function<void(bool)> listener);
+
 // ---- screen sleep ---------------------------------------------------------------------------
 
 inline constexpr int kNeverSleep = -1;

@@ -114,6 +114,7 @@ bool Window::open(const WindowOptions& options, std::string* error) {
 
   device::applyScreenSleep();
   followDeviceOrientation();
+  followDeviceFullscreen();
   if (device::orientation() == device::Orientation::Portrait) setPortrait(true);
   syncScreenSize();
   frameStart_ = seconds();
@@ -131,6 +132,7 @@ void Window::close() {
   }
   if (window_) {
     device::setOrientationListener({});
+    device::setFullscreenListener({});
     SDL_DestroyWindow(window_);
     window_ = nullptr;
   }
@@ -211,6 +213,11 @@ void Window::followDeviceOrientation() {
     else if (o == device::Orientation::LandscapeLeft || o == device::Orientation::LandscapeRight)
       setPortrait(false);
   });
+}
+
+void Window::followDeviceFullscreen() {
+  if (device::fullscreen() && !fullscreen()) setFullscreen(true);
+  device::setFullscreenListener([this](bool on) { setFullscreen(on); });
 }
 
 void Window::syncScreenSize() {

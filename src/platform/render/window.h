@@ -84,6 +84,9 @@ class Window {
   // Connects the device's orientation to setPortrait (open() does it; the device forgets its
   // listener when the engine is reset).
   void followDeviceOrientation();
+  // Connects the device's fullscreen request to setFullscreen (open() does it, after taking
+  // the device's request as its own start state when that asks for fullscreen).
+  void followDeviceFullscreen();
 
   // Pumps the SDL queue, handing every event to `onEvent`; then makes Input's screen size the
   // drawable size. False once the window was closed (the caller ends its loop).

@@ -1,0 +1,82 @@
+"""The player's settings rows on a settings panel (music and effects volume sliders, fullscreen
+and invert-pitch switches, a CONTROLS button) and the controls page they open.
+
+The rows and the page are wired to one SettingsPage component on the panel. The page's three
+columns are empty here: the component fills them from the game's table of bindings when the
+page opens, so the page always lists the bindings the game reads.
+"""
+from ui import CENTER, FULL, anchor_at, binding, button, image_c, label, obj, panel, rect
+
+COMPONENT = "SettingsPage"
+ROW_SPACING = 70
+
+
+def _sp(panel_path, method):
+    return binding(panel_path, COMPONENT, method)
+
+
+def _slider(name, caption, y, panel_path, method):
+    path = panel_path + "/" + name
+    return obj(name, [rect(CENTER, (0, y), (620, 56))], [
+        label("Caption", caption, (-200, 0), (220, 50), 24, align="MiddleLeft"),
+        obj("Track", [
+            rect(CENTER, (110, 0), (380, 30)), image_c("#20304a"),
+            {"class": "Slider", "minValue": 0, "maxValue": 1, "value": 1,
+             "fillRect": path + "/Track/Fill", "handleRect": path + "/Track/Handle",
+             "onValueChanged": [_sp(panel_path, method)]},
+        ], [
+            obj("Fill", [rect(FULL, (0, 0), (-8, -8)), image_c("#3a9a4a", raycastTarget=False)]),
+            obj("Handle", [rect(([0, 0], [0, 1]), (0, 0), (26, 18)), image_c("#e8eef5", sprite="circle")]),
+        ]),
+    ])
+
+
+def _switch(name, caption, x, y, panel_path, method):
+    return button(name, caption, (x, y), (290, 64), [_sp(panel_path, method)], "#2f6fb5", 22, children=[
+        obj("Lit", [rect(anchor_at(1, 1), (-14, -14), (24, 24)), image_c("#ffe27a", raycastTarget=False)],
+            active=False)])
+
+
+def rows(panel_path, top):
+    """The rows from `top` down; the CONTROLS button sits on the left of the bottom row at
+    bottom_y(top), leaving its right half to the panel's close button."""
+    return [
+        _slider("MusicVolume", "MUSIC VOLUME", top, panel_path, "MusicVolume"),
+        _slider("EffectsVolume", "EFFECTS VOLUME", top - ROW_SPACING, panel_path, "EffectsVolume"),
+        _switch("Fullscreen", "FULLSCREEN", -155, top - 2.2 * ROW_SPACING, panel_path, "ToggleFullscreen"),
+        _switch("InvertPitch", "INVERT PITCH", 155, top - 2.2 * ROW_SPACING, panel_path, "ToggleInvertPitch"),
+        button("Controls", "CONTROLS", (-110, bottom_y(top)), (200, 64), [_sp(panel_path, "ShowControls")],
+               "#5a4aa0", 26),
+    ]
+
+
+def bottom_y(top):
+    return top - 3.6 * ROW_SPACING
+
+
+def component(panel_path, page_path):
+    """The SettingsPage component of the panel at `panel_path`, its page at `page_path`."""
+    return {"class": COMPONENT,
+            "musicSlider": panel_path + "/MusicVolume/Track",
+            "effectsSlider": panel_path + "/EffectsVolume/Track",
+            "fullscreenOn": panel_path + "/Fullscreen/Lit",
+            "invertPitchOn": panel_path + "/InvertPitch/Lit",
+            "controlsPage": page_path,
+            "controlsActions": page_path + "/Actions",
+            "controlsKeys": page_path + "/Keys",
+            "controlsGamepad": page_path + "/Gamepad"}
+
+
+def controls_page(name, panel_path):
+    """A page over the whole canvas, hidden at start; it takes the panel's place while shown."""
+    def column(col, x, color="#ffffff"):
+        return label(col, "", (x, -185), (340, 470), 19, color, anchors=anchor_at(0.5, 1), align="UpperLeft",
+                     pivot=(0, 1))
+    return panel(name, [
+        label("Title", "CONTROLS", (0, -135), (600, 60), 40, "#f2b33d", anchors=anchor_at(0.5, 1)),
+        column("Actions", -560, "#f2b33d"),
+        column("Keys", -200),
+        column("Gamepad", 150),
+        button("Back", "BACK", (0, 50), (220, 64), [_sp(panel_path, "HideControls")], "#2f6fb5", 26,
+               anchors=anchor_at(0.5, 0)),
+    ], active=False, color="#0d1f38f8")
