@@ -2,9 +2,9 @@
 // The desktop's keyboard and gamepad bindings as one table: the flight stick and the ground
 // controls read their keys from it, and the controls page lists it, so the two cannot differ.
 //
-// A key is an Input key name ("Up", "Page Up", "Gamepad A"); a gamepad entry is either a button
-// key ("Gamepad X") or an axis direction ("Right Trigger", "Left Stick Left") that counts as
-// held past its threshold.
+// A key is an Input key name, as SDL names keys ("Up", "PageUp", "Gamepad A"); a gamepad entry
+// is either a button key ("Gamepad X") or an axis direction ("Right Trigger", "Left Stick Left")
+// that counts as held past its threshold.
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,13 @@
 // The on-screen stick: its geometry, the knob's travel, the dead zone and shaping, the touch
 // pad with the direction buttons, several sticks sharing one position, and the desktop keys
 // and gamepad.
+#include <functional>
+
 #include "flight/aircraft_handle.h"
 #include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
 #include "platform/ui/screen_rect.h"
+#include "shell/player_settings.h"
 #include "support/harness.h"
 
 namespace aero::test {
@@ -347,6 +351,43 @@ TEST_F(FlightStick, KeysGoThroughTheDeadZoneShaping) {
   in().setGamepadAxis(GamepadAxis::LeftX, 0.6f);
   step(1);
   EXPECT_NEAR(pos().x, 0.5f, 1e-5f);
+}
+
+// The player's inverted pitch flips the pitch of the finger on the stick, its keys and the
+// gamepad alike, and leaves roll alone.
+TEST_F(FlightStick, InvertedPitchFlipsThePitchOfEveryInputPathAndNotTheRoll) {
+  struct Path {
+    const char* name;
+    std::function<void()> press;
+    Vec2 plain;  // the position with pitch not inverted
+  };
+  const Path paths[] = {
+      {"finger", [this] {
+         in().fingerDown(0, kCentre);
+         step(1);
+         in().fingerMove(0, kCentre + Vec2(24, 48));
+       }, {0.25f, 0.5f}},
+      {"key Up", [this] { in().keyDown("Up"); }, {0, -1}},
+      {"key S", [this] { in().keyDown("S"); }, {0, 1}},
+      {"gamepad", [this] {
+         in().setGamepadAxis(GamepadAxis::LeftX, -0.5f);
+         in().setGamepadAxis(GamepadAxis::LeftY, 0.8f);
+       }, {-0.5f, 0.8f}},
+  };
+  for (const Path& p : paths) {
+    for (bool invert : {false, true}) {
+      SCOPED_TRACE(std::string(p.name) + (invert ? ", inverted" : ""));
+      SetUp();
+      if (invert) Prefs::global().setInt(player_settings::kInvertPitch, 1);
+      stick();
+      step(1);
+      p.press();
+      step(1);
+      EXPECT_NEAR(pos().x, p.plain.x, 1e-4f);
+      EXPECT_NEAR(pos().y, (invert ? -1 : 1) * p.plain.y, 1e-4f);
+      TearDown();
+    }
+  }
 }
 
 }  // namespace
