@@ -5,6 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "support/process.h"
@@ -45,7 +49,8 @@ TEST_F(Installed, EveryFileIsInItsPlace) {
         std::string("share/aerodrome/scenes/levels.json"), std::string("share/aerodrome/assets/shaders"),
         std::string("share/aerodrome/config/links.json"), "share/applications/" + id + ".desktop",
         "share/metainfo/" + id + ".metainfo.xml", "share/icons/hicolor/scalable/apps/" + id + ".svg",
-        "share/icons/hicolor/48x48/apps/" + id + ".png", "share/icons/hicolor/256x256/apps/" + id + ".png"}) {
+        "share/icons/hicolor/48x48/apps/" + id + ".png", "share/icons/hicolor/256x256/apps/" + id + ".png",
+        std::string("share/man/man6/aerodrome.6")}) {
     EXPECT_TRUE(fs::exists(prefix_ / rel)) << rel;
   }
 }
@@ -88,6 +93,61 @@ TEST_F(Installed, VersionAndHelpAnswerAndExitZero) {
                              "--watch", "--check-scenes", "--screenshot", "--fullscreen", "--width", "--height",
                              "--mute", "--ads", "--autopilot", "--list-classes", "--data", "--version"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+// The options an option list names: in --help, the names before each option's argument; in the
+// man page, the tagged lines of its OPTIONS section (roff writes a dash as \-).
+std::set<std::string> helpOptions(const std::string& help) {
+  std::set<std::string> out;
+  std::istringstream lines(help);
+  static const std::regex name("--?[a-z][a-z-]*");
+  for (std::string line; std::getline(lines, line);) {
+    const auto start = line.find_first_not_of(' ');
+    if (start == std::string::npos || line[start] != '-') continue;
+    const std::string names = line.substr(start, line.find(' ', start) - start);
+    for (std::sregex_iterator m(names.begin(), names.end(), name), end; m != end; ++m) out.insert(m->str());
+  }
+  return out;
+}
+
+std::set<std::string> manOptions(const std::string& page) {
+  std::set<std::string> out;
+  std::istringstream lines(page);
+  static const std::regex name("(\\\\-)+[a-z][a-z\\\\-]*");
+  bool inOptions = false, tagged = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(".SH", 0) == 0) inOptions = line == ".SH OPTIONS";
+    if (!inOptions) continue;
+    if (line == ".TP") {
+      tagged = true;
+      continue;
+    }
+    if (!tagged) continue;
+    tagged = false;
+    for (std::sregex_iterator m(line.begin(), line.end(), name), end; m != end; ++m)
+      out.insert(std::regex_replace(m->str(), std::regex("\\\\-"), "-"));
+  }
+  return out;
+}
+
+TEST_F(Installed, TheManPageListsExactlyTheOptionsOfHelp) {
+  const CommandResult help = runCommand(quoted((prefix_ / "bin" / "aerodrome").string()) + " --help");
+  ASSERT_EQ(help.status, 0);
+  std::ifstream file(prefix_ / "share" / "man" / "man6" / "aerodrome.6");
+  ASSERT_TRUE(file) << "no installed man page";
+  const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::set<std::string> fromHelp = helpOptions(help.out);
+  ASSERT_TRUE(fromHelp.contains("--headless") && fromHelp.contains("-h")) << help.out;
+  EXPECT_EQ(manOptions(page), fromHelp);
+}
+
+TEST(OptionLists, ReadTheNamesAndNotTheirArgumentsOrDescriptions) {
+  EXPECT_EQ(helpOptions("Usage: x [OPTIONS]\n  -h,--help   Print\n  --dt FLOAT:SECONDS in (0 - 10]\n"
+                        "                              Seconds, not --this\n"),
+            (std::set<std::string>{"-h", "--help", "--dt"}));
+  EXPECT_EQ(manOptions(".SH OPTIONS\n.TP\n.BR \\-h \", \" \\-\\-help\nPrint \\-\\-not\n.TP\n"
+                       ".BI \\-\\-check\\-scenes \" N\"\n.SH EXAMPLES\n.TP\n.B \\-\\-other\n"),
+            (std::set<std::string>{"-h", "--help", "--check-scenes"}));
 }
 
 }  // namespace
