@@ -13,11 +13,14 @@
 #include "app/report.h"
 #include "app/runner.h"
 #include "app/script.h"
+#include "platform/audio/audio.h"
+#include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
+#include "shell/player_settings.h"
 #include "support/harness.h"
 
 namespace aero::test {
@@ -427,6 +430,43 @@ TEST_F(Runner, TheGameExecutableRunsHeadless) {
   json r = json::parse(out);
   EXPECT_EQ(r["frames"], 30);
   EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
+}
+
+// The player's settings take effect at start from the store; --fullscreen wins for the run
+// without changing the stored choice.
+TEST_F(Runner, StoredSettingsApplyAtStartAndFullscreenOptionWinsForTheRun) {
+  namespace ps = player_settings;
+  struct Case {
+    const char* name;
+    std::string store;
+    std::vector<std::string> args;
+    bool fullscreen;
+    float music, effects;
+    int storedFullscreenAfter;  // -1: absent
+  };
+  const Case cases[] = {
+      {"fresh store", R"({"format": 1, "ints": {}, "strings": {}})", {}, false, 1, 1, -1},
+      {"stored choices", R"({"format": 1, "ints": {"aero.fullscreen": 1},
+          "strings": {"aero.musicVolume": "0.25", "aero.effectsVolume": "0.5"}})", {}, true, 0.25f, 0.5f, 1},
+      {"out of range volumes", R"({"format": 1, "ints": {}, "strings": {"aero.musicVolume": "2",
+          "aero.effectsVolume": "-1"}})", {}, false, 1, 0, -1},
+      {"--fullscreen over a windowed choice", R"({"format": 1, "ints": {"aero.fullscreen": 0}, "strings": {}})",
+       {"--fullscreen"}, true, 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("prefs.json", c.store);
+    std::vector<std::string> args = {"--frames", "2"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::string out;
+    ASSERT_EQ(run(args, out), 0) << err;
+    EXPECT_EQ(device::fullscreen(), c.fullscreen);
+    EXPECT_FLOAT_EQ(audio::AudioSystem::get().groupVolume(true), c.music);
+    EXPECT_FLOAT_EQ(audio::AudioSystem::get().groupVolume(false), c.effects);
+    Prefs after;
+    ASSERT_TRUE(after.open(dir_ / "prefs.json"));
+    EXPECT_EQ(after.hasKey(ps::kFullscreen) ? after.getInt(ps::kFullscreen) : -1, c.storedFullscreenAfter);
+  }
 }
 
 }  // namespace
