@@ -1,5 +1,5 @@
-// The window: its drawable and Input's screen size, the portrait shape, read-back orientation,
-// PNG screenshots of the last frame shown, closing, and running without a renderer.
+// The window: its drawable and Input's screen size, the portrait shape, fullscreen, read-back
+// orientation, PNG screenshots of the last frame shown, closing, and running without a renderer.
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -98,6 +98,20 @@ TEST_F(WindowTest, PortraitTurnsTheWindowsShapeAndInputFollows) {
   window().swap();
   window().pollEvents();
   EXPECT_EQ(window().width(), kWidth);
+  EXPECT_EQ(Input::get().screenWidth(), kWidth);
+}
+
+// The settings panel asks the device; the window follows, and comes back to its size.
+TEST_F(WindowTest, FullscreenFollowsTheDevicesRequest) {
+  window().followDeviceFullscreen();  // the engine's reset dropped the device's listener
+  ASSERT_FALSE(window().fullscreen());
+  device::setFullscreen(true);
+  EXPECT_TRUE(window().fullscreen());
+  device::setFullscreen(false);
+  EXPECT_FALSE(window().fullscreen());
+  window().pollEvents();
+  EXPECT_EQ(window().width(), kWidth);
+  EXPECT_EQ(window().height(), kHeight);
   EXPECT_EQ(Input::get().screenWidth(), kWidth);
 }
 

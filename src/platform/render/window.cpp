@@ -88,6 +88,8 @@ bool Window::open(const WindowOptions& options, std::string* error) {
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int w = std::max(1, options.width), h = std::max(1, options.height);
+  windowedWidth_ = w;
+  windowedHeight_ = h;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              w, h, flags);
   if (!window_) {
@@ -181,8 +183,11 @@ void Window::setSize(int width, int height) {
 }
 
 void Window::setFullscreen(bool on) {
-  if (!window_) return;
+  if (!window_ || on == fullscreen()) return;
+  if (on) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Without a window manager nothing gives the window its size back.
+  if (!on) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
   syncScreenSize();
 }
 

@@ -125,6 +125,7 @@ class Window {
   unsigned keptFbo_ = 0, keptColor_ = 0;
   int keptWidth_ = 0, keptHeight_ = 0;
   bool hasKept_ = false;
+  int windowedWidth_ = 0, windowedHeight_ = 0;  // the size to come back to from fullscreen
   double frameStart_ = 0;  // seconds, SDL performance counter
   double lastSleep_ = 0;
 };
