@@ -67,7 +67,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out) {
   app.add_flag("--check-scenes", out.checkScenes, "Load every scene of the build list and report faults");
   app.add_flag("--list-classes", out.listClasses,
                "Print every class scene data can use, with its fields, methods and statics");
-  app.add_flag("--fullscreen", out.fullscreen, "Start in fullscreen");
+  app.add_flag("--fullscreen", out.fullscreen,
+               "Start in fullscreen for this run, whatever the settings chose");
   app.add_option("--width", out.width, "Window width in pixels")->check(wholeNumber(160, 16384));
   app.add_option("--height", out.height, "Window height in pixels")->check(wholeNumber(160, 16384));
   app.add_flag("--mute", out.mute, "No sound (the null audio backend)");

@@ -25,7 +25,8 @@ namespace {
 // Keeps the gain the audio system last gave each voice, by the clip it plays.
 class GainBackend : public audio::NullBackend {
  public:
-  void start(Handle v, const std::shared_ptr<const AudioClip>& clip, double, const audio::VoiceParams& p) override {
+  void start(Handle v, const std::shared_ptr<const AudioClip>& clip, double,
+             const audio::VoiceParams& p) override {
     clips_[v] = clip ? clip->name() : "";
     gains_[v] = p.gain;
   }

@@ -47,11 +47,16 @@ TEST_F(ControlBindings, GamepadAxesHoldPastTheirThresholdInTheirDirection) {
     bool held;
   };
   const Case cases[] = {
-      {"throttleUp", GamepadAxis::RightTrigger, 0.5f, true},  {"throttleUp", GamepadAxis::RightTrigger, 0.2f, false},
-      {"throttleDown", GamepadAxis::LeftTrigger, 0.5f, true}, {"gas", GamepadAxis::RightTrigger, 0.9f, true},
-      {"steerLeft", GamepadAxis::LeftX, -0.7f, true},         {"steerLeft", GamepadAxis::LeftX, 0.7f, false},
-      {"steerLeft", GamepadAxis::LeftX, -0.4f, false},        {"steerRight", GamepadAxis::LeftX, 0.7f, true},
-      {"stickUp", GamepadAxis::LeftY, -0.7f, true},           {"stickDown", GamepadAxis::LeftY, 0.7f, true},
+      {"throttleUp", GamepadAxis::RightTrigger, 0.5f, true},
+      {"throttleUp", GamepadAxis::RightTrigger, 0.2f, false},
+      {"throttleDown", GamepadAxis::LeftTrigger, 0.5f, true},
+      {"gas", GamepadAxis::RightTrigger, 0.9f, true},
+      {"steerLeft", GamepadAxis::LeftX, -0.7f, true},
+      {"steerLeft", GamepadAxis::LeftX, 0.7f, false},
+      {"steerLeft", GamepadAxis::LeftX, -0.4f, false},
+      {"steerRight", GamepadAxis::LeftX, 0.7f, true},
+      {"stickUp", GamepadAxis::LeftY, -0.7f, true},
+      {"stickDown", GamepadAxis::LeftY, 0.7f, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.id) + " " + std::to_string(c.value));

@@ -293,9 +293,11 @@ def dialogs():
         dialog("SettingsPanel", "SETTINGS", [
             switch_row("Sound", "SOUND", 200, "MenuSound_click", "SoundOn", "SoundOff"),
             switch_row("Music", "MUSIC", 120, "MenuMusic_click", "MusicOn", "MusicOff"),
-            button("Close", "CLOSE", (110, settings_page.bottom_y(30)), (200, 60), [mm("backToMenu")], "#2f6fb5", 26),
+            button("Close", "CLOSE", (110, settings_page.bottom_y(30)), (200, 60), [mm("backToMenu")], "#2f6fb5",
+                   26),
         ] + settings_page.rows("Canvas/SettingsPanel", 30), size=(760, 640),
-            extra=[animated("setting_anim"), settings_page.component("Canvas/SettingsPanel", "Canvas/ControlsPage")]),
+            extra=[animated("setting_anim"),
+                   settings_page.component("Canvas/SettingsPanel", "Canvas/ControlsPage")]),
         settings_page.controls_page("ControlsPage", "Canvas/SettingsPanel"),
         dialog("QuitDialog", "LEAVE THE GAME?", [
             button("Yes", "YES", (-110, -60), (180, 70), [mm("yesButton")], "#7a3b3b", 28),
