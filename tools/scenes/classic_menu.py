@@ -291,11 +291,11 @@ def switch_row(name, caption, y, method, on_name, off_name):
 def dialogs():
     return [
         dialog("SettingsPanel", "SETTINGS", [
-            switch_row("Sound", "SOUND", 200, "MenuSound_click", "SoundOn", "SoundOff"),
+            switch_row("Sound", "SOUND", 195, "MenuSound_click", "SoundOn", "SoundOff"),
             switch_row("Music", "MUSIC", 120, "MenuMusic_click", "MusicOn", "MusicOff"),
-            button("Close", "CLOSE", (110, settings_page.bottom_y(30)), (200, 60), [mm("backToMenu")], "#2f6fb5",
-                   26),
-        ] + settings_page.rows("Canvas/SettingsPanel", 30), size=(760, 640),
+            button("Close", "CLOSE", (settings_page.CLOSE_X, settings_page.bottom_y(55)), settings_page.BOTTOM_BUTTON,
+                   [mm("backToMenu")], "#2f6fb5", 22),
+        ] + settings_page.rows("Canvas/SettingsPanel", 55), size=(620, 620),
             extra=[animated("setting_anim"),
                    settings_page.component("Canvas/SettingsPanel", "Canvas/ControlsPage")]),
         settings_page.controls_page("ControlsPage", "Canvas/SettingsPanel"),

@@ -360,14 +360,15 @@ def main_menu_scene(levels):
     ] + pages + [
         router_panel("loading_pnl1"),
         panel("SettingPnl", [
-            label("Title", "SETTINGS", (0, 240), (500, 70), 44, "#f2b33d"),
-            button("SoundOn", "SOUND ON", (-130, 160), (220, 80), [mm("SoundOn")], "#3a9a4a", 26, children=[
+            label("Title", "SETTINGS", (0, 240), (400, 70), 44, "#f2b33d"),
+            button("SoundOn", "SOUND ON", (-95, 165), (170, 70), [mm("SoundOn")], "#3a9a4a", 22, children=[
                 obj("Badge", [rect(anchor_at(1, 1), (-12, -12), (28, 28)), image_c("#ffe27a", raycastTarget=False)])]),
-            button("SoundOff", "SOUND OFF", (130, 160), (220, 80), [mm("SoundOff")], "#7a3b3b", 26),
-            button("Close", "CLOSE", (110, settings_page.bottom_y(70)), (200, 64), [mm("SettingBackBtn")], "#2f6fb5", 26),
-        ] + settings_page.rows("Canvas/SettingPnl", 70), active=False, color="#0d1f38f0", anchors=CENTER,
-            pos=(-300, 0), size=(660, 600), extra=[{"class": "MediumBanner"},
-                                    settings_page.component("Canvas/SettingPnl", "Canvas/ControlsPnl")]),
+            button("SoundOff", "SOUND OFF", (95, 165), (170, 70), [mm("SoundOff")], "#7a3b3b", 22),
+            button("Close", "CLOSE", (settings_page.CLOSE_X, settings_page.bottom_y(95)), settings_page.BOTTOM_BUTTON,
+                   [mm("SettingBackBtn")], "#2f6fb5", 22),
+        ] + settings_page.rows("Canvas/SettingPnl", 95), active=False, color="#0d1f38f0", anchors=anchor_at(0, 0.5),
+            pos=(215, 0), size=(410, 600), extra=[{"class": "MediumBanner"},
+                                                  settings_page.component("Canvas/SettingPnl", "Canvas/ControlsPnl")]),
         settings_page.controls_page("ControlsPnl", "Canvas/SettingPnl"),
         panel("QuitPnl", [
             label("Title", "Leave the airfield?", (0, 60), (500, 70), 36),

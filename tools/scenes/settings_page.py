@@ -8,7 +8,11 @@ page opens, so the page always lists the bindings the game reads.
 from ui import CENTER, FULL, anchor_at, binding, button, image_c, label, obj, panel, rect
 
 COMPONENT = "SettingsPage"
-ROW_SPACING = 70
+# The rows are one narrow column, so a banner beside the panel leaves them free.
+WIDTH = 360
+# The bottom row's two buttons: CONTROLS at -CLOSE_X, the panel's own close button at CLOSE_X.
+CLOSE_X = 95
+BOTTOM_BUTTON = (170, 60)
 
 
 def _sp(panel_path, method):
@@ -16,42 +20,43 @@ def _sp(panel_path, method):
 
 
 def _slider(name, caption, y, panel_path, method):
+    """A caption over a slider; `y` is the caption's height, the slider sits below it."""
     path = panel_path + "/" + name
-    return obj(name, [rect(CENTER, (0, y), (620, 56))], [
-        label("Caption", caption, (-200, 0), (220, 50), 24, align="MiddleLeft"),
+    return obj(name, [rect(CENTER, (0, y - 17), (WIDTH, 80))], [
+        label("Caption", caption, (0, 17), (WIDTH, 36), 22, align="MiddleLeft"),
         obj("Track", [
-            rect(CENTER, (110, 0), (380, 30)), image_c("#20304a"),
+            rect(CENTER, (0, -18), (WIDTH - 20, 28)), image_c("#20304a"),
             {"class": "Slider", "minValue": 0, "maxValue": 1, "value": 1,
              "fillRect": path + "/Track/Fill", "handleRect": path + "/Track/Handle",
              "onValueChanged": [_sp(panel_path, method)]},
         ], [
             obj("Fill", [rect(FULL, (0, 0), (-8, -8)), image_c("#3a9a4a", raycastTarget=False)]),
-            obj("Handle", [rect(([0, 0], [0, 1]), (0, 0), (26, 18)), image_c("#e8eef5", sprite="circle")]),
+            obj("Handle", [rect(([0, 0], [0, 1]), (0, 0), (26, 16)), image_c("#e8eef5", sprite="circle")]),
         ]),
     ])
 
 
-def _switch(name, caption, x, y, panel_path, method):
-    return button(name, caption, (x, y), (290, 64), [_sp(panel_path, method)], "#2f6fb5", 22, children=[
-        obj("Lit", [rect(anchor_at(1, 1), (-14, -14), (24, 24)), image_c("#ffe27a", raycastTarget=False)],
+def _switch(name, caption, y, panel_path, method):
+    return button(name, caption, (0, y), (WIDTH, 56), [_sp(panel_path, method)], "#2f6fb5", 22, children=[
+        obj("Lit", [rect(anchor_at(1, 1), (-14, -14), (22, 22)), image_c("#ffe27a", raycastTarget=False)],
             active=False)])
 
 
 def rows(panel_path, top):
     """The rows from `top` down; the CONTROLS button sits on the left of the bottom row at
-    bottom_y(top), leaving its right half to the panel's close button."""
+    bottom_y(top), leaving its right half (x = CLOSE_X) to the panel's close button."""
     return [
         _slider("MusicVolume", "MUSIC VOLUME", top, panel_path, "MusicVolume"),
-        _slider("EffectsVolume", "EFFECTS VOLUME", top - ROW_SPACING, panel_path, "EffectsVolume"),
-        _switch("Fullscreen", "FULLSCREEN", -155, top - 2.2 * ROW_SPACING, panel_path, "ToggleFullscreen"),
-        _switch("InvertPitch", "INVERT PITCH", 155, top - 2.2 * ROW_SPACING, panel_path, "ToggleInvertPitch"),
-        button("Controls", "CONTROLS", (-110, bottom_y(top)), (200, 64), [_sp(panel_path, "ShowControls")],
-               "#5a4aa0", 26),
+        _slider("EffectsVolume", "EFFECTS VOLUME", top - 80, panel_path, "EffectsVolume"),
+        _switch("Fullscreen", "FULLSCREEN", top - 180, panel_path, "ToggleFullscreen"),
+        _switch("InvertPitch", "INVERT PITCH", top - 245, panel_path, "ToggleInvertPitch"),
+        button("Controls", "CONTROLS", (-CLOSE_X, bottom_y(top)), BOTTOM_BUTTON, [_sp(panel_path, "ShowControls")],
+               "#5a4aa0", 22),
     ]
 
 
 def bottom_y(top):
-    return top - 3.6 * ROW_SPACING
+    return top - 320
 
 
 def component(panel_path, page_path):
