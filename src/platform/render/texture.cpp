@@ -427,6 +427,39 @@ Color Texture::at(int x, int y) const {
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
+std::vector<MipLevel> mipChain(const Texture& texture) {
+  std::vector<MipLevel> chain;
+  int sw = texture.width, sh = texture.height;
+  const std::vector<std::uint8_t>* src = &texture.rgba;
+  if (sw <= 0 || sh <= 0 || src->size() < static_cast<std::size_t>(sw) * sh * 4) return chain;
+  while (sw > 1 || sh > 1) {
+    MipLevel level;
+    level.width = std::max(1, sw / 2);
+    level.height = std::max(1, sh / 2);
+    level.rgba.resize(static_cast<std::size_t>(level.width) * level.height * 4);
+    for (int y = 0; y < level.height; ++y) {
+      // The source rows and columns this texel covers: all of them, odd sizes included.
+      const int y0 = y * sh / level.height, y1 = (y + 1) * sh / level.height;
+      for (int x = 0; x < level.width; ++x) {
+        const int x0 = x * sw / level.width, x1 = (x + 1) * sw / level.width;
+        unsigned sum[4] = {0, 0, 0, 0};
+        for (int sy = y0; sy < y1; ++sy)
+          for (int sx = x0; sx < x1; ++sx)
+            for (int c = 0; c < 4; ++c) sum[c] += (*src)[(static_cast<std::size_t>(sy) * sw + sx) * 4 + c];
+        const unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+        for (int c = 0; c < 4; ++c)
+          level.rgba[(static_cast<std::size_t>(y) * level.width + x) * 4 + c] =
+              static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+      }
+    }
+    chain.push_back(std::move(level));
+    sw = chain.back().width;
+    sh = chain.back().height;
+    src = &chain.back().rgba;
+  }
+  return chain;
+}
+
 Texture* Texture::findAsset(const std::string& name) {
   auto& c = cache();
   if (auto it = c.find(name); it != c.end()) return it->second.get();
