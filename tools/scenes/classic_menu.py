@@ -4,6 +4,7 @@ store, the two-page level pager, the settings panel and the quit, lives, video a
 
 The level texts (objective, place) and the fees come from the manifest's "classicGame" section.
 """
+import theme
 from ui import (CENTER, FULL, anchor_at, binding, button, image_c, label, mesh, obj, panel, rect,
                 text_c)
 
@@ -55,6 +56,7 @@ def header(title):
 def balances(cash_name, lives_name, lives_button=False):
     """Cash and lives at the top right; the store's own row has a button for more lives."""
     kids = [
+        theme.coin((-180, 18), 28),
         label("CashCaption", "CASH", (-250, 18), (100, 34), 20, "#d6e4f5", align="MiddleLeft"),
         label(cash_name, "0", (-90, 18), (200, 34), 28, "#ffe27a", align="MiddleRight"),
         label("LivesCaption", "LIVES", (-250, -20), (100, 34), 20, "#d6e4f5", align="MiddleLeft"),
@@ -163,10 +165,11 @@ def store_panel():
         y = 110 - i * 80
         bars.append(label("Caption%d" % (i + 1), caption, (-45, y + 22), (190, 30), 20, "#d6e4f5", align="MiddleLeft"))
         bars.append(obj("Bar%d" % (i + 1), [
-            rect(CENTER, (-30, y - 6), (200, 22)), image_c("#20304a"),
+            rect(CENTER, (-20, y - 6), (190, 22)), image_c(theme.BAR_BACK, sprite=theme.PILL),
             {"class": "Slider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 0,
              "fillRect": "Canvas/StorePanel/Specs/Bar%d/Fill" % (i + 1)},
-        ], [obj("Fill", [rect(FULL, (0, 0), (-6, -6)), image_c("#f2b33d", raycastTarget=False)])]))
+        ], [obj("Fill", [rect(FULL, (0, 0), (-6, -6)),
+                         image_c(theme.BAR_FILL, sprite=theme.PILL, raycastTarget=False)])]))
         bars.append(label("Percent%d" % (i + 1), "0 %", (105, y - 6), (80, 30), 22, "#ffe27a", align="MiddleRight"))
     return panel("StorePanel", [
         header("AIRCRAFT STORE"),
