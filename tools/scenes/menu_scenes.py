@@ -236,8 +236,8 @@ def hangar_ui():
     thumbs = []
     for n in range(1, 7):
         x = (n - 3.5) * 150
-        kids = [obj("Glow", [rect(([0, 0], [1, 0]), (0, -8), (0, 8)), image_c("#ffe27a", raycastTarget=False)],
-                    active=(n == 1))]
+        kids = [obj("Glow", [rect(([0, 0], [1, 0]), (0, -8), (0, 8)),
+                             image_c(theme.CASH, sprite=theme.PILL, raycastTarget=False)], active=(n == 1))]
         if n > 1:
             kids.append(theme.icon("Lock", theme.PADLOCK, (-14, -14), (26, 26), theme.LOCKED,
                                    anchors=anchor_at(1, 1), active=False))
@@ -261,7 +261,7 @@ def hangar_ui():
         header("HANGAR"),
         obj("Thumbnails", [rect(FULL, (0, 0), (0, 0))], thumbs),
         obj("Cards", [rect(FULL, (0, 0), (0, 0))], cards),
-        button("BuyBtn", "BUY", (-190, -140), (200, 64), [mm("Buyplane")], "#c98a1e", 30,
+        button("BuyBtn", "BUY", (-190, -128), (200, 64), [mm("Buyplane")], "#c98a1e", 30,
                anchors=anchor_at(1, 0.5), active=False),
         button("Start", "SELECT", (-190, -200), (200, 70), [mm("Heli_StartBtn")], "#3a9a4a", 30,
                anchors=anchor_at(1, 0.5)),
@@ -327,12 +327,14 @@ def main_menu_scene(levels):
     for n in range(1, 6):
         x = (n - 3) * 90
         if n <= 2:
-            stars.append(obj("star%d" % n, [rect(CENTER, (x, 20), (70, 70)), image_c("#ffd24a")]))
+            stars.append(obj("star%d" % n, [rect(CENTER, (x, 20), (70, 70)), image_c(theme.GOLD, sprite=theme.STAR)]))
         else:
             stars.append(button("Star%dBtn" % n, None, (x, 20), (70, 70), [mm("rate%d" % n)], "#00000000",
                                 children=[
-                                    obj("dull", [rect(FULL, (0, 0), (0, 0)), image_c("#5a5a5a", raycastTarget=False)]),
-                                    obj("lit", [rect(FULL, (0, 0), (0, 0)), image_c("#ffd24a", raycastTarget=False)],
+                                    obj("dull", [rect(FULL, (0, 0), (0, 0)),
+                                                 image_c(theme.MUTED, sprite=theme.STAR_EMPTY, raycastTarget=False)]),
+                                    obj("lit", [rect(FULL, (0, 0), (0, 0)),
+                                                image_c(theme.GOLD, sprite=theme.STAR, raycastTarget=False)],
                                         active=False)]))
 
     menu_fields = {

@@ -213,9 +213,9 @@ Generated button() {
 Generated card() {
   Canvas c(96, 96);
   c.shade([](float x, float y) {
-    float d = roundBoxD(x, y, 48, 45, 38, 38, 16);
+    float d = roundBoxD(x, y, 48, 44, 36, 37, 16);
     float a = 1 - math::clamp01((d + 2) / 9);
-    return Color{0, 0, 0, 0.45f * a * a};
+    return Color{0, 0, 0, 0.4f * a * a};
   });
   c.fill([](float x, float y) { return roundBoxD(x, y, 48, 49, 38, 38, 16); }, kWhite);
   return make(c, false, {30, 30, 30, 30});
