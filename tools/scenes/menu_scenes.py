@@ -93,9 +93,14 @@ AIRCRAFT_NAMES = ["TRAINER", "CARGO", "BUSH PLANE", "JET", "SEAPLANE", "STUNT PL
 
 
 def header(title):
-    # Top left: the top banner takes the middle of the top edge.
-    return label("Title", title, (20, -45), (290, 60), 26, "#f2b33d", anchors=anchor_at(0, 1),
-                 align="MiddleLeft", pivot=(0, 0.5))
+    # Top left: the top banner takes the middle of the top edge. A dark pill keeps the title
+    # readable over a bright 3D backdrop.
+    width = min(290, 16 * len(title) + 36)
+    return obj("Title", [rect(anchor_at(0, 1), (14, -45), (width, 52), (0, 0.5)),
+                         image_c(theme.BADGE_DARK, sprite=theme.PILL, raycastTarget=False)], [
+        label("Text", title, (18, 0), (width - 18, 0), 26, theme.GOLD, anchors=([0, 0], [0, 1]),
+              align="MiddleLeft", pivot=(0, 0.5)),
+    ])
 
 
 def back(method, name="Back"):

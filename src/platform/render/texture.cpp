@@ -213,7 +213,7 @@ Generated button() {
 Generated card() {
   Canvas c(96, 96);
   c.shade([](float x, float y) {
-    float d = roundBoxD(x, y, 48, 44, 36, 37, 16);
+    float d = roundBoxD(x, y, 48, 44, 34, 37, 16);
     float a = 1 - math::clamp01((d + 2) / 9);
     return Color{0, 0, 0, 0.4f * a * a};
   });
