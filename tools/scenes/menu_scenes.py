@@ -92,11 +92,12 @@ PRICES = [None, 6000, 9000, 13000, 20000, 25000]
 AIRCRAFT_NAMES = ["TRAINER", "CARGO", "BUSH PLANE", "JET", "SEAPLANE", "STUNT PLANE"]
 
 
-def header(title):
-    # Top left: the top banner takes the middle of the top edge. A dark pill keeps the title
-    # readable over a bright 3D backdrop.
+def header(title, top=-45):
+    # Top left: the top banner takes the middle of the top edge (all of it on a portrait
+    # canvas, where the title goes below it). A dark pill keeps the title readable over a
+    # bright 3D backdrop.
     width = min(290, 16 * len(title) + 36)
-    return obj("Title", [rect(anchor_at(0, 1), (14, -45), (width, 52), (0, 0.5)),
+    return obj("Title", [rect(anchor_at(0, 1), (14, top), (width, 52), (0, 0.5)),
                          image_c(theme.BADGE_DARK, sprite=theme.PILL, raycastTarget=False)], [
         label("Text", title, (18, 0), (width - 18, 0), 26, theme.GOLD, anchors=([0, 0], [0, 1]),
               align="MiddleLeft", pivot=(0, 0.5)),
@@ -158,7 +159,7 @@ def level_page(page, page_class, marker_class, obj_class, count, method, mode_la
                               ]))
         rings.append(base + "/Ring")
         markers.append(base + "/Marker")
-    children = [header(mode_label),
+    children = [header(mode_label, -150 if portrait else -45),
                 obj("Grid", [rect(FULL, (0, 0), (0, 0))], buttons)]
     comps = [{"class": page_class, "lvlss": [path_root + "/Grid/Level%d" % (i + 1) for i in range(count)],
               "Rings": rings},
