@@ -18,8 +18,6 @@ COIN = "coin"
 TAG = "tag"
 CHECK = "check"
 
-SPRITES = (CARD, BACKDROP, BUTTON, PILL, FRAME, PADLOCK, STAR, STAR_EMPTY, COIN, TAG, CHECK)
-
 # Colours.
 GOLD = "#f2b33d"
 CASH = "#ffe27a"
