@@ -54,6 +54,7 @@ class LevelPagesTest : public RealScenesTest {
     for (int i = 0; i < c.levels; ++i) {
       SCOPED_TRACE("level button " + std::to_string(i + 1));
       EXPECT_EQ(the<Button>(level(c, i)).interactable, i <= frontier);
+      EXPECT_EQ(shown(level(c, i) + "/Padlock"), i > frontier) << "a padlock exactly on the closed levels";
       EXPECT_TRUE(reachable(level(c, i)));
       const bool lit = i == current - 1;
       EXPECT_EQ(the<Image>(level(c, i) + "/Ring").enabled(), lit);

@@ -5,6 +5,7 @@ store, the two-page level pager, the settings panel and the quit, lives, video a
 The level texts (objective, place) and the fees come from the manifest's "classicGame" section.
 """
 import settings_page
+import theme
 from ui import (CENTER, FULL, anchor_at, binding, button, image_c, label, mesh, obj, panel, rect,
                 text_c)
 
@@ -56,14 +57,16 @@ def header(title):
 def balances(cash_name, lives_name, lives_button=False):
     """Cash and lives at the top right; the store's own row has a button for more lives."""
     kids = [
-        label("CashCaption", "CASH", (-250, 18), (100, 34), 20, "#d6e4f5", align="MiddleLeft"),
-        label(cash_name, "0", (-90, 18), (200, 34), 28, "#ffe27a", align="MiddleRight"),
-        label("LivesCaption", "LIVES", (-250, -20), (100, 34), 20, "#d6e4f5", align="MiddleLeft"),
-        label(lives_name, "0", (-90, -20), (200, 34), 28, "#8fe38f", align="MiddleRight"),
+        theme.coin((-172, 18), 28),
+        label("CashCaption", "CASH", (-100, 18), (100, 34), 20, "#d6e4f5", align="MiddleLeft"),
+        label(cash_name, "0", (30, 18), (200, 34), 28, "#ffe27a", align="MiddleRight"),
+        label("LivesCaption", "LIVES", (-100, -20), (100, 34), 20, "#d6e4f5", align="MiddleLeft"),
+        label(lives_name, "0", (30, -20), (200, 34), 28, "#8fe38f", align="MiddleRight"),
     ]
     if lives_button:
         kids.append(button("MoreLives", "+", (165, -20), (44, 34), [sm("Show_ad_life_dialogue")], "#3a9a4a", 26))
-    return obj("Balances", [rect(anchor_at(1, 1), (-215, -60), (400, 90)), image_c("#0d1f38c0")], kids)
+    return obj("Balances", [rect(anchor_at(1, 1), (-215, -60), (400, 90)), image_c("#0d1f38c0", sprite=theme.PILL)],
+               kids)
 
 
 def dialog(name, title, children, size=(620, 380), color="#0d1f38f4", active=False, extra=None):
@@ -164,10 +167,11 @@ def store_panel():
         y = 110 - i * 80
         bars.append(label("Caption%d" % (i + 1), caption, (-45, y + 22), (190, 30), 20, "#d6e4f5", align="MiddleLeft"))
         bars.append(obj("Bar%d" % (i + 1), [
-            rect(CENTER, (-30, y - 6), (200, 22)), image_c("#20304a"),
+            rect(CENTER, (-20, y - 6), (190, 22)), image_c(theme.BAR_BACK, sprite=theme.PILL),
             {"class": "Slider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 0,
              "fillRect": "Canvas/StorePanel/Specs/Bar%d/Fill" % (i + 1)},
-        ], [obj("Fill", [rect(FULL, (0, 0), (-6, -6)), image_c("#f2b33d", raycastTarget=False)])]))
+        ], [obj("Fill", [rect(FULL, (0, 0), (-6, -6)),
+                         image_c(theme.BAR_FILL, sprite=theme.PILL, raycastTarget=False)])]))
         bars.append(label("Percent%d" % (i + 1), "0 %", (105, y - 6), (80, 30), 22, "#ffe27a", align="MiddleRight"))
     return panel("StorePanel", [
         header("AIRCRAFT STORE"),
@@ -195,9 +199,11 @@ def level_card(k, entry):
     # Three cards fit the page at the middle page's 1.2 scale.
     return button(name, None, ((((k - 1) % 3) - 1) * 180, 0), (165, 230), [mm("level%d_Button" % k)],
                   "#00000000", children=[
-                      obj("Off", [rect(FULL, (0, 0), (0, 0)), image_c("#24446a", raycastTarget=False)]),
-                      obj("On", [rect(FULL, (0, 0), (0, 0)), image_c("#3f7fc0", raycastTarget=False)], [
-                          obj("Edge", [rect(([0, 0], [1, 0]), (0, 4), (0, 8)), image_c("#ffe27a", raycastTarget=False)]),
+                      obj("Off", [rect(FULL, (0, 0), (0, 0)),
+                                  image_c("#24446a", sprite=theme.CARD, raycastTarget=False)]),
+                      obj("On", [rect(FULL, (0, 0), (0, 0)), image_c("#3f7fc0", sprite=theme.CARD, raycastTarget=False)], [
+                          obj("Edge", [rect(([0, 0], [1, 0]), (0, 22), (-40, 8)),
+                                       image_c(theme.CASH, sprite=theme.PILL, raycastTarget=False)]),
                       ], active=False),
                       label("Number", str(k), (0, 45), (160, 100), 80, "#f2b33d"),
                       label("Name", entry["place"]["setting"].upper(), (0, -30), (160, 50), 17),
@@ -211,13 +217,15 @@ def pager(entries):
         cards = [level_card(k, entries[k - 1]) for k in range(3 * p + 1, 3 * p + 4)]
         if p == 1:
             cards.append(panel("Lock", [
-                label("Text", "FINISH LEVEL 3\nTO OPEN", (0, 0), (600, 140), 40, "#f2b33d"),
+                theme.icon("Padlock", theme.PADLOCK, (0, 70), (64, 64), theme.GOLD),
+                label("Text", "FINISH LEVEL 3\nTO OPEN", (0, -30), (600, 140), 40, "#f2b33d"),
             ], color="#0b1628d8"))
-            cards.append(obj("Open", [rect(([0, 1], [1, 1]), (0, 12), (0, 24)), image_c("#3a9a4a", raycastTarget=False)],
-                             active=False))
+            cards.append(obj("Open", [rect(([0, 1], [1, 1]), (0, 12), (0, 24)),
+                                      image_c("#3a9a4a", sprite=theme.PILL, raycastTarget=False)], active=False))
         pages.append(obj("Page%d" % (p + 1), [rect(([0, 0.5], [0, 0.5]), (330 + 660 * p, 0), (660, 300))], cards))
     return obj("Pager", [
-        rect(CENTER, (-210, 30), (660, 300)), image_c("#0b1628a0"), {"class": "Mask", "showMaskGraphic": True},
+        rect(CENTER, (-210, 30), (660, 300)), image_c("#0b1628a0", sprite=theme.CARD),
+        {"class": "Mask", "showMaskGraphic": True},
         {"class": "ScrollRect", "content": PAGER + "/Content", "horizontal": True, "vertical": False,
          "movementType": "Elastic", "elasticity": 0.1, "inertia": False,
          "onBeginDrag": [binding(PAGER, "ScrollRectSnap", "OnDrag")],
@@ -233,7 +241,8 @@ def level_info(entries):
     objectives = [label("Objective%d" % k, "", (0, 40), (330, 150), 22, align="UpperLeft")
                   for k in range(1, 7)]
     planes = [obj("Plane%d" % n, [rect(CENTER, (-120 + 40 * n, -40), (34, 20)),
-                                  image_c(c, raycastTarget=False)], active=(n == 1))
+                                  image_c(c, sprite="plane", raycastTarget=False, preserveAspect=True)],
+                      active=(n == 1))
               for n, c in ((1, "#f2b33d"), (2, "#8fe38f"), (3, "#e38f8f"))]
     stats = []
     for i, caption in enumerate(BARS):
@@ -261,8 +270,8 @@ def levels_panel(entries):
         obj("Tabs", [rect(CENTER, (-210, -150), (200, 30))], [
             label("Tab1", "LEVELS 1-3", (-60, 0), (120, 30), 16, "#d6e4f5"),
             label("Tab2", "LEVELS 4-6", (60, 0), (120, 30), 16, "#d6e4f5"),
-            obj("Tab2Lock", [rect(CENTER, (130, 0), (18, 18)), image_c("#c23b3b", raycastTarget=False)]),
-            obj("Tab2Open", [rect(CENTER, (130, 0), (18, 18)), image_c("#3ac23b", raycastTarget=False)], active=False),
+            theme.icon("Tab2Lock", theme.PADLOCK, (130, 0), (18, 18), theme.LOCKED),
+            theme.icon("Tab2Open", theme.CHECK, (130, 0), (18, 18), theme.OWNED, active=False),
         ]),
         level_info(entries),
         button("Start", "START", (-215, 70), (300, 80), [mm("load_level")], "#3a9a4a", 36, anchors=anchor_at(1, 0)),
@@ -281,10 +290,10 @@ def switch_row(name, caption, y, method, on_name, off_name):
     return obj(name, [rect(CENTER, (0, y), (520, 80))], [
         label("Caption", caption, (-170, 0), (160, 60), 28, align="MiddleLeft"),
         button("On", "ON", (30, 0), (130, 60), [mm(method, True)], "#3a9a4a", 24, children=[
-            obj(on_name, [rect(anchor_at(1, 1), (-10, -10), (22, 22)), image_c("#ffe27a", raycastTarget=False)])]),
+            theme.icon(on_name, theme.CHECK, (-10, -10), (22, 22), theme.CASH, anchors=anchor_at(1, 1))]),
         button("Off", "OFF", (180, 0), (130, 60), [mm(method, False)], "#7a3b3b", 24, children=[
-            obj(off_name, [rect(anchor_at(1, 1), (-10, -10), (22, 22)), image_c("#ffe27a", raycastTarget=False)],
-                active=False)]),
+            theme.icon(off_name, theme.CHECK, (-10, -10), (22, 22), theme.CASH, anchors=anchor_at(1, 1),
+                       active=False)]),
     ])
 
 

@@ -13,6 +13,7 @@ with the root it hangs under, so it has a root of its own.
 
 import math
 
+import theme
 from ui import CENTER, FULL, anchor_at, binding, button, image_c, label, mesh, obj, panel, rect, text_c
 
 AIRCRAFT = 6
@@ -590,7 +591,7 @@ def loading_template():
          "sortOrder": 20},
         rect(FULL, (0, 0), (0, 0)),
     ], [
-        obj("Overlay", [rect(FULL, (0, 0), (0, 0)), image_c("#0e2340"),
+        obj("Overlay", [rect(FULL, (0, 0), (0, 0)), theme.panel_image("#0e2340", FULL, (0, 0)),
                         {"class": "Slider", "interactable": False, "minValue": 0, "maxValue": 1, "value": 0},
                         {"class": "SplashManager", "splash_scene": False, "delay_time": 0}], [
             label("Title", "AERODROME", (0, 80), (900, 120), 80, "#f2b33d"),

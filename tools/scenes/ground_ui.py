@@ -6,6 +6,7 @@ levels, and the complete, fail, pause, pop-up, loading and black panels).
 The managers' button handlers are bound to the manager's object; the drive controls to every
 vehicle the scene can hand the player, so a vehicle swapped in mid-level answers them too.
 """
+import theme
 from ui import CENTER, FULL, anchor_at, binding, button, image_c, label, obj, panel, rect
 
 DRIVE = "DriveCanvas"
@@ -27,7 +28,7 @@ def pedal(name, text, pos, color, vehicles, down, up, size=(150, 150), anchors=a
 def drive_canvas(vehicles):
     """Disabled in the scene: the cut-scene (or its absence) enables it."""
     wheel = obj("SteeringGreen", [
-        rect(anchor_at(0, 0), (230, 110), (340, 70)), image_c("#1b2b40c0"),
+        rect(anchor_at(0, 0), (230, 110), (340, 70)), image_c("#1b2b40c0", sprite=theme.PILL),
         {"class": "Slider", "minValue": -1, "maxValue": 1, "value": 0, "handleRect": BUTTONS + "/SteeringGreen/Handle",
          "onValueChanged": [binding(v, "VehicleController", "setSteerWheel") for v in vehicles]},
     ], [
@@ -71,8 +72,8 @@ def hud(manager, complete, title, objectives, popup):
         button("Pause", "II", (-60, -50), (80, 70), m("Pause"), "#37474f", 30, anchors=anchor_at(1, 1)),
         button("StyleSteer", "WHEEL", (-330, -45), (130, 56), m("stearing"), "#2f6fb5", 20, anchors=anchor_at(1, 1)),
         button("StyleArrows", "ARROWS", (-185, -45), (130, 56), m("arrow"), "#2f6fb5", 20, anchors=anchor_at(1, 1)),
-        obj("Coins", [rect(anchor_at(0.5, 1), (125, -40), (200, 56)), image_c("#10203acc")], [
-            obj("Coin", [rect(anchor_at(0, 0.5), (30, 0), (40, 40)), image_c("#ffd24a", sprite="circle")]),
+        obj("Coins", [rect(anchor_at(0.5, 1), (125, -40), (200, 56)), image_c("#10203acc", sprite=theme.PILL)], [
+            theme.coin((30, 0), 40, anchors=anchor_at(0, 0.5)),
             obj("Dollars", [rect(FULL, (20, 0), (-40, 0)),
                             {"class": "Text", "text": "0", "fontSize": 30, "color": "#ffe27a",
                              "alignment": "MiddleCenter", "raycastTarget": False},
@@ -80,7 +81,8 @@ def hud(manager, complete, title, objectives, popup):
         ]),
         label("Mode", title, (125, -90), (400, 36), 22, "#d6e4f5", anchors=anchor_at(0.5, 1)),
     ])
-    banners = obj("Objectives", [rect(anchor_at(0.5, 1), (120, -130), (820, 44)), image_c("#10203a99")],
+    banners = obj("Objectives", [rect(anchor_at(0.5, 1), (120, -130), (820, 44)),
+                                 image_c("#10203a99", sprite=theme.PILL)],
                   [label("L%d" % (n + 1), text, size=(0, 0), font=24, anchors=FULL, active=False)
                    for n, text in enumerate(objectives)])
     hands = [obj("Hand1", [rect(anchor_at(1, 0), (-110, 250), (90, 90)), image_c("#ffffffd0", sprite="handle")],

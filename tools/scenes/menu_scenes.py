@@ -6,8 +6,10 @@ Run through tools/scenes/generate.py, which writes every generated scene.
 """
 import os
 
+import flight_template
 import manifest
 import settings_page
+import theme
 from ui import (CENTER, FULL, anchor_at, bar, binding, button, image_c, label, obj, panel,
                 rect, text_c, write)
 
@@ -88,15 +90,19 @@ def menu_modes(levels):
 
 
 PRICES = [None, 6000, 9000, 13000, 20000, 25000]
-SPECS = [  # speed, handling, fuel
-    (3, 5, 5), (4, 4, 4), (4, 3, 5), (5, 3, 3), (5, 4, 4), (5, 5, 3)]
 AIRCRAFT_NAMES = ["TRAINER", "CARGO", "BUSH PLANE", "JET", "SEAPLANE", "STUNT PLANE"]
 
 
-def header(title):
-    # Top left: the top banner takes the middle of the top edge.
-    return label("Title", title, (20, -45), (290, 60), 26, "#f2b33d", anchors=anchor_at(0, 1),
-                 align="MiddleLeft", pivot=(0, 0.5))
+def header(title, top=-45):
+    # Top left: the top banner takes the middle of the top edge (all of it on a portrait
+    # canvas, where the title goes below it). A dark pill keeps the title readable over a
+    # bright 3D backdrop.
+    width = min(290, 16 * len(title) + 36)
+    return obj("Title", [rect(anchor_at(0, 1), (14, top), (width, 52), (0, 0.5)),
+                         image_c(theme.BADGE_DARK, sprite=theme.PILL, raycastTarget=False)], [
+        label("Text", title, (18, 0), (width - 18, 0), 26, theme.GOLD, anchors=([0, 0], [0, 1]),
+              align="MiddleLeft", pivot=(0, 0.5)),
+    ])
 
 
 def back(method, name="Back"):
@@ -104,9 +110,11 @@ def back(method, name="Back"):
 
 
 def cash(name):
-    return obj(name + "Box", [rect(anchor_at(1, 1), (-150, -45), (260, 50))], [
-        label("Caption", "CASH", (-80, 0), (100, 50), 22, "#d6e4f5", align="MiddleLeft"),
-        label(name, "0", (30, 0), (160, 50), 30, "#ffe27a", align="MiddleRight"),
+    return obj(name + "Box", [rect(anchor_at(1, 1), (-150, -45), (260, 50)),
+                              image_c(theme.BADGE_DARK, sprite=theme.PILL)], [
+        theme.coin((-100, 0)),
+        label("Caption", "CASH", (-30, 0), (80, 50), 18, theme.MUTED, align="MiddleLeft"),
+        label(name, "0", (40, 0), (150, 50), 30, theme.CASH, align="MiddleRight"),
     ])
 
 
@@ -135,18 +143,24 @@ def level_page(page, page_class, marker_class, obj_class, count, method, mode_la
             clicks.append(binding(path_root, obj_class, "ShowObjective"))
         if portrait:
             pass  # AJ_Lvls shows the router panel itself
-        buttons.append(button(name, str(i + 1), (x, y), (w, h), clicks, "#2f6fb5", 34,
-                              interactable=False, children=[
-                                  obj("Ring", [rect(FULL, (0, 0), (16, 16)),
-                                               image_c("#ffe27a80", raycastTarget=False),
-                                               {"class": "Animator", "clip": ring_clip()}]),
-                                  obj("Marker", [rect(anchor_at(1, 1), (-10, -10), (26, 26)),
-                                                 image_c("#e23b3b", raycastTarget=False)], active=False),
-                              ]))
         base = path_root + "/Grid/" + name
+        # Locked: a padlock. Open: the number over the stars of a flown level; the newest
+        # open level's marker covers the stars with "NEW".
+        padlock, lock_switch = theme.level_lock(base, (w, h), ("Label", "Stars"))
+        buttons.append(button(name, str(i + 1), (x, y), (w, h), clicks, "#2f6fb5", 34,
+                              interactable=False, extra=[lock_switch], children=[
+                                  obj("Ring", [rect(FULL, (0, 0), (16, 16)),
+                                               image_c(theme.CASH, sprite=theme.FRAME, raycastTarget=False),
+                                               {"class": "Animator", "clip": ring_clip()}]),
+                                  padlock,
+                                  theme.stars("Stars", 3, (0, 14), anchors=anchor_at(0.5, 0)),
+                                  obj("Marker", [rect(([0, 0], [1, 0]), (0, 15), (-20, 22)),
+                                                 image_c(theme.NEW, sprite=theme.PILL, raycastTarget=False)],
+                                      [label("Text", "NEW", size=(0, 0), font=16, anchors=FULL)], active=False),
+                              ]))
         rings.append(base + "/Ring")
         markers.append(base + "/Marker")
-    children = [header(mode_label),
+    children = [header(mode_label, -150 if portrait else -45),
                 obj("Grid", [rect(FULL, (0, 0), (0, 0))], buttons)]
     comps = [{"class": page_class, "lvlss": [path_root + "/Grid/Level%d" % (i + 1) for i in range(count)],
               "Rings": rings},
@@ -170,7 +184,7 @@ def level_page(page, page_class, marker_class, obj_class, count, method, mode_la
         children.append(back("_2dBackLvl"))
     if cash_name:
         children.append(cash(cash_name))
-    return panel(page, children, active=False, color="#143457e0", extra=comps)
+    return panel(page, children, active=False, color="#143457e0", extra=comps + [theme.opening()])
 
 
 def router_panel(name, portrait=False):
@@ -198,45 +212,69 @@ def router_panel(name, portrait=False):
         kids.append(button("Promo2", "NEW: CITY PILOT", (160, -200), (260, 60),
                            [binding(path, "LoadingADs", "crossPromo2_ads")], "#5a4aa0", 22))
     kids.extend(alerts)
-    return panel(name, kids, active=False, color="#0b1a30", extra=comps)
+    return panel(name, kids, active=False, color="#0b1a30", extra=comps + [theme.opening()])
+
+
+def flight_values(i):
+    """What the card of aircraft i (0-based) shows, read from that aircraft's controller in the
+    flight template: forward speed at full throttle (units a second), the pitch it bends to at
+    full stick (degrees) and its fuel gauge's cells."""
+    heli = next(c for c in flight_template.aircraft(i)["components"] if c["class"] == "HeliController")
+    motion = 5 if heli["isPlane_Max"] else 1
+    return {"Speed": 10 * heli["speedBoost"] * motion, "Handling": heli["bend_yAxis"] + 5,
+            "Fuel": flight_template.FUEL_STEPS}
+
+
+def spec_rows(i):
+    """The card's bars: each fills by the aircraft's value against the best of the six."""
+    values = [flight_values(n) for n in range(6)]
+    rows = []
+    for k, (key, caption, unit) in enumerate([("Speed", "SPEED", "%.0f u/s"), ("Handling", "HANDLING", "%.0f deg"),
+                                               ("Fuel", "FUEL", "%d")]):
+        y = 40 - k * 40
+        best = max(v[key] for v in values)
+        rows.append(label(key, caption, (-85, y), (120, 36), 20, theme.MUTED, align="MiddleLeft"))
+        rows.append(bar(key + "Bar", (30, y), (100, 16), fill=values[i][key] / best, back_color=theme.BAR_BACK))
+        rows.append(label(key + "Value", unit % values[i][key], (110, y), (64, 36), 16, align="MiddleRight"))
+    return rows
 
 
 def hangar_ui():
     thumbs = []
     for n in range(1, 7):
         x = (n - 3.5) * 150
-        kids = [obj("Glow", [rect(([0, 0], [1, 0]), (0, -8), (0, 8)), image_c("#ffe27a", raycastTarget=False)],
-                    active=(n == 1))]
+        kids = [obj("Glow", [rect(([0, 0], [1, 0]), (0, -8), (0, 8)),
+                             image_c(theme.CASH, sprite=theme.PILL, raycastTarget=False)], active=(n == 1))]
         if n > 1:
-            kids.append(obj("Lock", [rect(anchor_at(1, 1), (-14, -14), (26, 26)),
-                                     image_c("#c23b3b", raycastTarget=False)], active=False))
-            kids.append(obj("Unlock", [rect(anchor_at(1, 1), (-14, -14), (26, 26)),
-                                       image_c("#3ac23b", raycastTarget=False)]))
+            kids.append(theme.icon("Lock", theme.PADLOCK, (-14, -14), (26, 26), theme.LOCKED,
+                                   anchors=anchor_at(1, 1), active=False))
+            kids.append(theme.icon("Unlock", theme.CHECK, (-14, -14), (26, 26), theme.OWNED,
+                                   anchors=anchor_at(1, 1)))
         thumbs.append(button("Airplane%d" % n, AIRCRAFT_NAMES[n - 1], (x, 80), (136, 70),
                              [mm("Airplane%d" % n)], "#2f6fb5", 17, anchors=anchor_at(0.5, 0),
                              children=kids))
     cards = []
     for n in range(1, 7):
-        s = SPECS[n - 1]
-        price = "FREE" if PRICES[n - 1] is None else "PRICE %d" % PRICES[n - 1]
+        price = "FREE" if PRICES[n - 1] is None else "%d" % PRICES[n - 1]
         cards.append(panel("Heli%d_Specs" % n, [
-            label("Name", AIRCRAFT_NAMES[n - 1], (0, 100), (300, 50), 34, "#f2b33d"),
-            label("Speed", "SPEED    " + "#" * s[0], (0, 40), (300, 40), 24, align="MiddleLeft"),
-            label("Handling", "HANDLING " + "#" * s[1], (0, 0), (300, 40), 24, align="MiddleLeft"),
-            label("Fuel", "FUEL     " + "#" * s[2], (0, -40), (300, 40), 24, align="MiddleLeft"),
-            label("Price", price, (0, -100), (300, 40), 26, "#ffe27a"),
+            label("Name", AIRCRAFT_NAMES[n - 1], (0, 100), (300, 50), 34, theme.GOLD),
+        ] + spec_rows(n - 1) + [
+            obj("PriceBadge", [rect(CENTER, (0, -96), (200, 44)), image_c(theme.BADGE_DARK, sprite=theme.PILL)],
+                [theme.icon("Tag", theme.TAG, (-70, 0), (30, 30), theme.CASH)]
+                + ([theme.coin((-36, 0), 24)] if PRICES[n - 1] else [])
+                + [label("Price", price, (22, 0), (120, 40), 26, theme.CASH)]),
         ], active=(n == 1), color="#0d1f38c0", anchors=anchor_at(1, 0.5), pos=(-190, 60), size=(330, 290)))
     return panel("HeliSelection", [
         header("HANGAR"),
         obj("Thumbnails", [rect(FULL, (0, 0), (0, 0))], thumbs),
         obj("Cards", [rect(FULL, (0, 0), (0, 0))], cards),
-        button("BuyBtn", "BUY", (-190, -140), (200, 64), [mm("Buyplane")], "#c98a1e", 30,
+        button("BuyBtn", "BUY", (-190, -128), (200, 64), [mm("Buyplane")], "#c98a1e", 30,
                anchors=anchor_at(1, 0.5), active=False),
         button("Start", "SELECT", (-190, -200), (200, 70), [mm("Heli_StartBtn")], "#3a9a4a", 30,
                anchors=anchor_at(1, 0.5)),
         back("HeliBackBtn"),
         cash("Cash"),
-    ], active=False)
+    ], active=False, extra=[theme.opening()])
 
 
 def hangar_world():
@@ -296,12 +334,14 @@ def main_menu_scene(levels):
     for n in range(1, 6):
         x = (n - 3) * 90
         if n <= 2:
-            stars.append(obj("star%d" % n, [rect(CENTER, (x, 20), (70, 70)), image_c("#ffd24a")]))
+            stars.append(obj("star%d" % n, [rect(CENTER, (x, 20), (70, 70)), image_c(theme.GOLD, sprite=theme.STAR)]))
         else:
             stars.append(button("Star%dBtn" % n, None, (x, 20), (70, 70), [mm("rate%d" % n)], "#00000000",
                                 children=[
-                                    obj("dull", [rect(FULL, (0, 0), (0, 0)), image_c("#5a5a5a", raycastTarget=False)]),
-                                    obj("lit", [rect(FULL, (0, 0), (0, 0)), image_c("#ffd24a", raycastTarget=False)],
+                                    obj("dull", [rect(FULL, (0, 0), (0, 0)),
+                                                 image_c(theme.MUTED, sprite=theme.STAR_EMPTY, raycastTarget=False)]),
+                                    obj("lit", [rect(FULL, (0, 0), (0, 0)),
+                                                image_c(theme.GOLD, sprite=theme.STAR, raycastTarget=False)],
                                         active=False)]))
 
     menu_fields = {
@@ -350,12 +390,12 @@ def main_menu_scene(levels):
             promo_panel("Canvas/MainMenuPnl/Promo", "StaticAds", 6, anchors=anchor_at(1, 0), pos=(-160, 100),
                         size=(280, 120)),
             cash("Cash"),
-        ], color="#1b4f86"),
+        ], color="#1b4f86", extra=[theme.opening()]),
         panel("Mode_selection", [header("SELECT MODE")] + mode_buttons + [
             promo_panel("Canvas/Mode_selection/Promo", "StaticAdsModes", 5, anchors=CENTER,
                         pos=((3 - 1.5) * 280, 90 - 280),
                         size=(250, 90)),
-            back("Mode_Back")], active=False, color="#143457e0"),
+            back("Mode_Back")], active=False, color="#143457e0", extra=[theme.opening()]),
         hangar_ui(),
     ] + pages + [
         router_panel("loading_pnl1"),
@@ -374,25 +414,25 @@ def main_menu_scene(levels):
             label("Title", "Leave the airfield?", (0, 60), (500, 70), 36),
             button("Yes", "YES", (-110, -60), (180, 70), [mm("YesBtn")], "#7a3b3b", 28),
             button("No", "NO", (110, -60), (180, 70), [mm("NoBtn")], "#3a9a4a", 28),
-        ], active=False, color="#0d1f38f0", anchors=CENTER, size=(560, 300), extra=[{"class": "QuitAds"}]),
+        ], active=False, color="#0d1f38f0", anchors=CENTER, size=(560, 300), extra=[{"class": "QuitAds"}, theme.opening()]),
         panel("MoreGames_pnl", [
             label("Title", "MORE GAMES", (0, 120), (500, 70), 40, "#f2b33d"),
             button("Store", "OPEN THE STORE", (0, 30), (320, 70), [mm("MoreGames")], "#3a9a4a", 26),
             button("Promo1", "CITY PILOT", (-130, -60), (240, 64), [mm("CrossPromo1_StaticAd")], "#5a4aa0", 22),
             button("Promo2", "HARBOUR TUG", (130, -60), (240, 64), [mm("CrossPromo2_StaticAd")], "#5a4aa0", 22),
             button("Close", "CLOSE", (0, -150), (200, 60), [mm("CrossMore_Games")], "#2f6fb5", 24),
-        ], active=False, color="#0d1f38f0", anchors=CENTER, size=(620, 400)),
+        ], active=False, color="#0d1f38f0", anchors=CENTER, size=(620, 400), extra=[theme.opening()]),
         panel("RateUs_Pnl", [
             label("Title", "ENJOYING AERODROME?", (0, 120), (560, 60), 36, "#f2b33d"),
             obj("Stars", [rect(FULL, (0, 0), (0, 0))], stars),
             button("Rate", "RATE", (-110, -110), (180, 64), [mm("RateUs")], "#3a9a4a", 26),
             button("Close", "LATER", (110, -110), (180, 64), [mm("CrossRateUs")], "#2f6fb5", 26),
-        ], active=False, color="#0d1f38f0", anchors=CENTER, size=(620, 380)),
+        ], active=False, color="#0d1f38f0", anchors=CENTER, size=(620, 380), extra=[theme.opening()]),
         panel("urlPanel", [
             label("Text", "No connection.\nCheck your network and try again.", (0, 30), (520, 120), 28),
             button("OK", "OK", (0, -90), (160, 60), [binding("Canvas/urlPanel", "ObjectSwitch", "Hide")],
                    "#2f6fb5", 26),
-        ], active=False, color="#3a1414f0", anchors=CENTER, size=(580, 300), extra=[{"class": "ObjectSwitch"}]),
+        ], active=False, color="#3a1414f0", anchors=CENTER, size=(580, 300), extra=[{"class": "ObjectSwitch"}, theme.opening()]),
     ])
 
     aj_page = level_page("LevelSel_AJ", "levelslect_AJ", "unlocking_AJ", None, levels.mode(PUZZLE_MODE)["count"], "AJ_Lvls",
@@ -404,7 +444,7 @@ def main_menu_scene(levels):
             label("Tagline", "Slide the vehicles aside and let yours out.", (0, 150), (620, 100), 30),
             button("Novice", "PLAY", (0, -60), (360, 120), [mm("Novice")], "#3a9a4a", 48),
             back("_2dBackMode"),
-        ]),
+        ], extra=[theme.opening()]),
         aj_page,
         router_panel("_2dLoading", portrait=True),
     ], width=720, height=1280, active=False)

@@ -12,6 +12,7 @@ import os
 
 import manifest
 import puzzle_apron
+import theme
 from ui import CENTER, FULL, anchor_at, bar, binding, button, image_c, label, obj, panel, rect, write
 
 SCENE = "CarEscapeGamePlay"
@@ -36,8 +37,9 @@ def switch(path, method):
 
 
 def coins(name, pos, anchors):
-    return obj(name + "Box", [rect(anchors, pos, (240, 56)), image_c("#0d1f38b0")], [
-        label("Caption", "COINS", (-60, 0), (110, 50), 22, "#d6e4f5"),
+    return obj(name + "Box", [rect(anchors, pos, (240, 56)), image_c(theme.BADGE_DARK, sprite=theme.PILL)], [
+        theme.coin((-92, 0)),
+        label("Caption", "COINS", (-35, 0), (90, 50), 20, theme.MUTED),
         label(name, "0", (55, 0), (120, 50), 30, "#ffe27a", align="MiddleRight"),
     ])
 
@@ -167,12 +169,14 @@ def selection_scene(levels, links):
     buttons = []
     for i in range(count):
         r, c = divmod(i, cols)
+        padlock, lock_switch = theme.level_lock("Canvas/LevelsPanel/Grid/Level%d" % (i + 1), (160, 120))
         buttons.append(button("Level%d" % (i + 1), str(i + 1), ((c - 1) * 200, 330 - r * 150), (160, 120),
-                              [sel("selectlevel", i + 1)], "#2f6fb5", 44, interactable=False))
+                              [sel("selectlevel", i + 1)], "#2f6fb5", 44, interactable=False,
+                              children=[padlock], extra=[lock_switch]))
     level_panel = panel("LevelsPanel", [
         label("Title", "SELECT LEVEL", (0, -70), (600, 80), 48, "#f2b33d", anchors=anchor_at(0.5, 1)),
         obj("Grid", [rect(FULL, (0, 0), (0, 0))], buttons),
-        obj("ScrollHint", [rect(CENTER, (0, -470), (300, 50)), {"class": "Animator", "clip": {
+        obj("ScrollHint", [rect(CENTER, (0, -470), (460, 50)), {"class": "Animator", "clip": {
             "name": "hint", "wrap": "loop", "curves": [
                 {"path": "", "property": "localScale.x", "keys": [[0, 1], [0.5, 1.15], [1, 1]]},
                 {"path": "", "property": "localScale.y", "keys": [[0, 1], [0.5, 1.15], [1, 1]]}]}},
@@ -182,7 +186,7 @@ def selection_scene(levels, links):
         button("Back", "BACK", (110, 60), (180, 70), [switch("Canvas/LevelsPanel", "Hide"),
                                                      switch("Canvas/ModePanel", "Show")],
                "#7a3b3b", 26, anchors=anchor_at(0, 0)),
-    ], active=False, color="#143457", extra=[{"class": "ObjectSwitch"}])
+    ], active=False, color="#143457", extra=[{"class": "ObjectSwitch"}, theme.opening()])
     mode_panel = panel("ModePanel", [
         label("Title", "AIRPORT\nJAM", (0, 360), (640, 260), 96, "#f2b33d"),
         label("Tagline", "Clear the apron, one vehicle at a time.", (0, 200), (620, 60), 28),
@@ -198,7 +202,7 @@ def selection_scene(levels, links):
                [binding(SEL, "MainMenuManager", "LandScape")], "#24446a", 20),
         coins("Coins", (-140, -60), anchor_at(1, 1)),
         button("Back", "BACK", (110, 60), (180, 70), [sel("BackBtn")], "#7a3b3b", 26, anchors=anchor_at(0, 0)),
-    ], color="#1b4f86", extra=[{"class": "ObjectSwitch"}])
+    ], color="#1b4f86", extra=[{"class": "ObjectSwitch"}, theme.opening()])
     return {"objects": [
         obj("Main Camera", [{"class": "Camera", "clearColor": "#143457", "clearFlags": "SolidColor"},
                             {"class": "AudioListener"}], tag="MainCamera"),

@@ -5,6 +5,7 @@ The rows and the page are wired to one SettingsPage component on the panel. The 
 columns are empty here: the component fills them from the game's table of bindings when the
 page opens, so the page always lists the bindings the game reads.
 """
+import theme
 from ui import CENTER, FULL, anchor_at, binding, button, image_c, label, obj, panel, rect
 
 COMPONENT = "SettingsPage"
@@ -25,12 +26,12 @@ def _slider(name, caption, y, panel_path, method):
     return obj(name, [rect(CENTER, (0, y - 17), (WIDTH, 80))], [
         label("Caption", caption, (0, 17), (WIDTH, 36), 22, align="MiddleLeft"),
         obj("Track", [
-            rect(CENTER, (0, -18), (WIDTH - 20, 28)), image_c("#20304a"),
+            rect(CENTER, (0, -18), (WIDTH - 20, 28)), image_c(theme.BAR_BACK, sprite=theme.PILL),
             {"class": "Slider", "minValue": 0, "maxValue": 1, "value": 1,
              "fillRect": path + "/Track/Fill", "handleRect": path + "/Track/Handle",
              "onValueChanged": [_sp(panel_path, method)]},
         ], [
-            obj("Fill", [rect(FULL, (0, 0), (-8, -8)), image_c("#3a9a4a", raycastTarget=False)]),
+            obj("Fill", [rect(FULL, (0, 0), (-8, -8)), image_c(theme.BAR_FILL, sprite=theme.PILL, raycastTarget=False)]),
             obj("Handle", [rect(([0, 0], [0, 1]), (0, 0), (26, 16)), image_c("#e8eef5", sprite="circle")]),
         ]),
     ])
@@ -38,8 +39,7 @@ def _slider(name, caption, y, panel_path, method):
 
 def _switch(name, caption, y, panel_path, method):
     return button(name, caption, (0, y), (WIDTH, 56), [_sp(panel_path, method)], "#2f6fb5", 22, children=[
-        obj("Lit", [rect(anchor_at(1, 1), (-14, -14), (22, 22)), image_c("#ffe27a", raycastTarget=False)],
-            active=False)])
+        theme.icon("Lit", theme.CHECK, (-14, -14), (22, 22), theme.CASH, anchors=anchor_at(1, 1), active=False)])
 
 
 def rows(panel_path, top):

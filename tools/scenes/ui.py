@@ -1,5 +1,8 @@
-"""Small builders for scene-file JSON: objects, UI rectangles, images, texts, buttons."""
+"""Small builders for scene-file JSON: objects, UI rectangles, images, texts, buttons.
+Panels, buttons and bars take their look from theme.py."""
 import json
+
+import theme
 
 FULL = ([0, 0], [1, 1])
 CENTER = ([0.5, 0.5], [0.5, 0.5])
@@ -58,7 +61,7 @@ def panel(name, children, active=True, color=None, anchors=FULL, pos=(0, 0), siz
           extra=None):
     comps = [rect(anchors, pos, size)]
     if color:
-        comps.append(image_c(color))
+        comps.append(theme.panel_image(color, anchors, size))
     if extra:
         comps.extend(extra)
     return obj(name, comps, children, active)
@@ -71,8 +74,7 @@ def label(name, text, pos=(0, 0), size=(400, 60), font=28, color="#ffffff", anch
 
 def button(name, text, pos, size, clicks, color="#2f6fb5", font=26, anchors=CENTER,
            children=None, active=True, interactable=True, extra=None):
-    comps = [rect(anchors, pos, size), image_c(color, sprite="button"),
-             {"class": "Button", "interactable": interactable, "onClick": clicks}]
+    comps = [rect(anchors, pos, size)] + theme.button_components(color, interactable, clicks)
     if extra:
         comps.extend(extra)
     kids = [label("Label", text, size=(0, 0), font=font, anchors=FULL)] if text else []
@@ -81,11 +83,13 @@ def button(name, text, pos, size, clicks, color="#2f6fb5", font=26, anchors=CENT
     return obj(name, comps, kids, active)
 
 
-def bar(name, pos, size, fill_color="#f2b33d", back_color="#20304a", anchors=CENTER):
-    """A horizontal progress bar: the child "Fill" carries the filled image."""
-    return obj(name, [rect(anchors, pos, size), image_c(back_color)], [
-        obj("Fill", [rect(FULL, (0, 0), (-8, -8)),
-                     image_c(fill_color, fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
+def bar(name, pos, size, fill_color=None, back_color="#20304a", anchors=CENTER, fill=0):
+    """A horizontal progress bar: the child "Fill" carries the filled image, `fill` of it shown."""
+    inset = -min(8, size[1] // 3)
+    return obj(name, [rect(anchors, pos, size), image_c(back_color, sprite=theme.PILL)], [
+        obj("Fill", [rect(FULL, (0, 0), (inset, inset)),
+                     image_c(fill_color or theme.BAR_FILL, sprite=theme.PILL, fillMethod="Horizontal", fillOrigin=0,
+                             fillAmount=fill)]),
     ])
 
 

@@ -208,6 +208,57 @@ Generated button() {
   return make(c, false, {18, 18, 18, 18});
 }
 
+// A rounded card over a soft shadow that falls a little below it: the themed menu panels. The
+// shadow lives inside the sprite's border, so a card fills its rectangle less its shadow margin.
+Generated card() {
+  Canvas c(96, 96);
+  c.shade([](float x, float y) {
+    float d = roundBoxD(x, y, 48, 44, 34, 37, 16);
+    float a = 1 - math::clamp01((d + 2) / 9);
+    return Color{0, 0, 0, 0.4f * a * a};
+  });
+  c.fill([](float x, float y) { return roundBoxD(x, y, 48, 49, 38, 38, 16); }, kWhite);
+  return make(c, false, {30, 30, 30, 30});
+}
+
+// A rounded outline: a highlight ring around a button.
+Generated frame() {
+  Canvas c(48, 48);
+  c.fill([](float x, float y) { return std::abs(roundBoxD(x, y, 24, 24, 21, 21, 14)) - 2.5f; }, kWhite);
+  return make(c, false, {18, 18, 18, 18});
+}
+
+Generated coin() {
+  Canvas c(64, 64);
+  c.fill([](float x, float y) { return circleD(x, y, 32, 30, 29); }, hex(0xb07a12));
+  c.fill([](float x, float y) { return circleD(x, y, 32, 33, 28); }, hex(0xf2b33d));
+  c.fill([](float x, float y) { return std::abs(circleD(x, y, 32, 33, 20)) - 2; }, hex(0xffe27a));
+  // A bold bar in the middle stands for the face value.
+  c.fill([](float x, float y) { return roundBoxD(x, y, 32, 33, 4, 12, 2); }, hex(0xc98a1e));
+  return make(c);
+}
+
+Generated starEmpty() {
+  Canvas c(64, 64);
+  std::vector<Vec2> pts;
+  for (int i = 0; i < 10; ++i) {
+    float a = math::kPi / 2 + i * math::kPi / 5;
+    float r = i % 2 ? 12.5f : 30;
+    pts.push_back({32 + std::cos(a) * r, 31 + std::sin(a) * r});
+  }
+  c.fill([&](float x, float y) { return std::abs(polygonD(x, y, pts) + 2.5f) - 2.5f; }, kWhite);
+  return make(c);
+}
+
+// A luggage-style price tag pointing left, with its string hole.
+Generated tag() {
+  Canvas c(64, 64);
+  std::vector<Vec2> body = {{4, 32}, {20, 52}, {60, 52}, {60, 12}, {20, 12}};
+  c.fill([&](float x, float y) { return polygonD(x, y, body) - 2; }, kWhite);
+  c.fill([](float x, float y) { return circleD(x, y, 19, 32, 5); }, Color{0.2f, 0.2f, 0.2f, 1});
+  return make(c);
+}
+
 Generated knob() {
   Canvas c(128, 128);
   c.fill([](float x, float y) { return circleD(x, y, 64, 64, 62); }, Color{1, 1, 1, 0.35f});
@@ -348,6 +399,7 @@ const Entry kGenerated[] = {
     {"lock", lock},     {"check", check},     {"cross", cross},       {"gradient", gradient},
     {"stripes", stripes}, {"plane", plane},   {"water", water},       {"grass", grass},
     {"asphalt", asphalt}, {"clouds", clouds}, {"smoke", smoke},
+    {"card", card},     {"frame", frame},     {"coin", coin},       {"star_empty", starEmpty}, {"tag", tag},
 };
 
 const Entry* generated(const std::string& name) {
@@ -425,6 +477,39 @@ Color Texture::at(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
   const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+std::vector<MipLevel> mipChain(const Texture& texture) {
+  std::vector<MipLevel> chain;
+  int sw = texture.width, sh = texture.height;
+  const std::vector<std::uint8_t>* src = &texture.rgba;
+  if (sw <= 0 || sh <= 0 || src->size() < static_cast<std::size_t>(sw) * sh * 4) return chain;
+  while (sw > 1 || sh > 1) {
+    MipLevel level;
+    level.width = std::max(1, sw / 2);
+    level.height = std::max(1, sh / 2);
+    level.rgba.resize(static_cast<std::size_t>(level.width) * level.height * 4);
+    for (int y = 0; y < level.height; ++y) {
+      // The source rows and columns this texel covers: all of them, odd sizes included.
+      const int y0 = y * sh / level.height, y1 = (y + 1) * sh / level.height;
+      for (int x = 0; x < level.width; ++x) {
+        const int x0 = x * sw / level.width, x1 = (x + 1) * sw / level.width;
+        unsigned sum[4] = {0, 0, 0, 0};
+        for (int sy = y0; sy < y1; ++sy)
+          for (int sx = x0; sx < x1; ++sx)
+            for (int c = 0; c < 4; ++c) sum[c] += (*src)[(static_cast<std::size_t>(sy) * sw + sx) * 4 + c];
+        const unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+        for (int c = 0; c < 4; ++c)
+          level.rgba[(static_cast<std::size_t>(y) * level.width + x) * 4 + c] =
+              static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+      }
+    }
+    chain.push_back(std::move(level));
+    sw = chain.back().width;
+    sh = chain.back().height;
+    src = &chain.back().rgba;
+  }
+  return chain;
 }
 
 Texture* Texture::findAsset(const std::string& name) {

@@ -43,6 +43,16 @@ class Texture {
   std::uint64_t version_ = 1;
 };
 
+// One level of a texture's mipmap chain (RGBA8, rows bottom to top).
+struct MipLevel {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+// The levels below level 0, each halving the one above (sizes round down, never below 1) by
+// averaging the texels it covers, down to 1x1. Built on the CPU: a software GL makes mipmaps by
+// drawing, which costs a shader compile on the first texture and a draw per level.
+std::vector<MipLevel> mipChain(const Texture& texture);
+
 // What a UI sprite name (Image.sprite, ScreenRect.texture) draws: a texture, or a plain colour.
 // Empty names and names of no texture draw plain (white, tinted by the element's colour);
 // "#rrggbb" or "#rrggbbaa", and names given a colour with setSpriteColor, draw that colour.
