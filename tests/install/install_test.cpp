@@ -44,7 +44,7 @@ std::string Installed::installLog_;
 
 TEST_F(Installed, EveryFileIsInItsPlace) {
   const std::string id = kAppId;
-  for (const std::string rel :
+  for (const std::string& rel :
        {std::string("bin/aerodrome"), std::string("share/aerodrome/scenes/build.json"),
         std::string("share/aerodrome/scenes/levels.json"), std::string("share/aerodrome/assets/shaders"),
         std::string("share/aerodrome/config/links.json"), "share/applications/" + id + ".desktop",
