@@ -7,6 +7,7 @@
 
 #include "platform/input/input.h"
 #include "platform/render/live.h"
+#include "platform/render/render_target.h"
 
 namespace aero {
 
@@ -43,6 +44,9 @@ Rect Camera::pixelRect() const {
 }
 
 float Camera::aspect() const {
+  // A camera drawing into a texture sees the texture's shape, not the screen's.
+  if (const RenderTarget* t = RenderTarget::of(*this); t && t->width > 0 && t->height > 0)
+    return static_cast<float>(t->width) / static_cast<float>(t->height);
   Rect r = pixelRect();
   return r.height > 0 && r.width > 0 ? r.width / r.height : 1.0f;
 }

@@ -34,7 +34,7 @@ class Camera : public Behaviour {
 
   // The viewport in screen pixels.
   Rect pixelRect() const;
-  float aspect() const;
+  float aspect() const;  // the viewport's, or its render target's
   // A screen point (pixels; z = metres in front of the camera) to the world, and back (z of
   // the result = metres in front, negative behind).
   Vec3 screenToWorldPoint(const Vec3& screen) const;
