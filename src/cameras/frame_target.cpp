@@ -49,13 +49,15 @@ std::vector<Vec3> FrameTarget::hull() const {
   float radius = 0, low = 1e9f, high = -1e9f;
   for (const MeshRenderer* mr : target->getComponentsInChildren<MeshRenderer>()) {
     if (!mr->isActiveAndEnabled() || !mr->mesh.get()) continue;
-    const Bounds b = mr->mesh.get()->bounds;
     const Mat4 m = mr->transform()->localToWorld();
+    if (!turning) {
+      for (const Vertex& v : mr->mesh.get()->vertices) out.push_back(Vec3(m * Vec4(v.position, 1)));
+      continue;
+    }
+    const Bounds b = mr->mesh.get()->bounds;
     for (int corner = 0; corner < 8; ++corner) {
       Vec3 local{corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y, corner & 4 ? b.max.z : b.min.z};
-      const Vec3 world(m * Vec4(local, 1));
-      if (!turning) out.push_back(world);
-      const Vec3 d = world - origin;
+      const Vec3 d = Vec3(m * Vec4(local, 1)) - origin;
       float h = glm::dot(d, up);
       radius = std::max(radius, glm::length(d - up * h));
       low = std::min(low, h), high = std::max(high, h);
@@ -115,6 +117,7 @@ Vec3 FrameTarget::framedPosition() const {
 void FrameTarget::start() { transform()->setPosition(framedPosition()); }
 
 void FrameTarget::lateUpdate() {
+  if (!turning) return;
   const Vec3 goal = framedPosition();
   const float dt = Time::unscaledDeltaTime();
   const float k = speed > 0 ? 1 - std::exp(-speed * dt) : 1;

@@ -3,8 +3,9 @@
 // keeps its own rotation and moves along its view to the distance where the target fills `area`
 // of the viewport, and sideways so it sits in the middle of it. A target that turns on a
 // turntable about its up axis is framed by the upright cylinder that holds its active models at
-// any angle, so the camera stands still while it turns; a still one by its models' boxes.
-// A change of model (another aircraft) glides there at `speed`.
+// any angle, so the camera stands still while it turns, and a change of model (another
+// aircraft) glides there at `speed`. A still target (rendered artwork) is framed by its models'
+// vertices, once, when the camera starts.
 
 #include <vector>
 
@@ -25,7 +26,7 @@ class FrameTarget : public aero::Behaviour {
   aero::Vec3 framedPosition() const;
 
  private:
-  // World points that hold the target: its models' box corners, or when it turns, points on
-  // the rims of the cylinder around its axis that holds them.
+  // World points that hold the target: when it turns, points on the rims of the cylinder
+  // around its axis that holds its models' boxes; else its models' vertices.
   std::vector<aero::Vec3> hull() const;
 };

@@ -103,5 +103,21 @@ TEST_F(RenderTargets, AStillTargetKeepsItsPictureUntilAskedAgain) {
   EXPECT_EQ(t->draws(), 3);
 }
 
+TEST_F(RenderTargets, ManyDueTargetsShareTheDrawsOverTheNextFrames) {
+  screen();
+  std::vector<RenderTarget*> targets;
+  for (int i = 0; i < RenderTargetBuffer::kDrawsPerFrame + 2; ++i) targets.push_back(stage("many_" + std::to_string(i), kGreen));
+  auto total = [&] {
+    int n = 0;
+    for (RenderTarget* t : targets) n += t->draws();
+    return n;
+  };
+  frame();
+  EXPECT_EQ(total(), RenderTargetBuffer::kDrawsPerFrame);
+  frame();
+  for (RenderTarget* t : targets) EXPECT_EQ(t->draws(), 1) << t->texture;
+  EXPECT_TRUE(near(Texture::findAsset(targets.back()->texture)->at(40, 16), kGreen));
+}
+
 }  // namespace
 }  // namespace aero::test

@@ -34,14 +34,15 @@ def ground(color="#6f9a57", size=40):
 
 
 # Stages sit 4 km apart, 5 km below the menu's world: no camera of another sees them.
-def _stage(key, index, texture, size, subject, scenery, pitch, yaw, sky, fov=30, margin=1.1):
+def _stage(key, index, texture, size, subject, scenery, pitch, yaw, sky, fov=30, margin=1.1, area=(0, 0, 1, 1)):
     path = "Stages/" + key
     clear = "Skybox" if sky else "DepthOnly"
     cam = obj("Camera", [
         {"class": "Camera", "fieldOfView": fov, "clearFlags": clear, "clearColor": "#00000000",
          "cullingMask": 1 << STAGE_LAYER, "nearClip": 0.5, "farClip": 800},
         {"class": "RenderTarget", "texture": texture, "width": size[0], "height": size[1]},
-        {"class": "FrameTarget", "target": path + "/Subject", "margin": margin, "speed": 0, "turning": False},
+        {"class": "FrameTarget", "target": path + "/Subject", "margin": margin, "speed": 0, "turning": False,
+         "area": list(area)},
     ], position=(0, 10, -40), rotation=(pitch, yaw, 0))
     return _on_stage(obj(key, [], [cam, obj("Subject", [], subject)] + list(scenery),
                          position=(index * 4000, -5000, 0)))
@@ -54,8 +55,8 @@ ICONS = {
     "jet": ([model("Aircraft", "aircraft_4", rotation=(-8, 0, 20))], 12, 40),
     "rescue": ([model("Aircraft", "aircraft_5", rotation=(0, 0, 10))], 18, -35),
     "modern": ([model("Aircraft", "aircraft_6", rotation=(0, 0, -15))], 15, 30),
-    "stunt": ([model("Aircraft", "aircraft_3", rotation=(0, 0, 70))], 10, 25),
-    "tug": ([model("Tug", "tow_truck"), model("Towed", "aircraft_2", (0, 0, 9.5), scale=(0.7, 0.7, 0.7))],
+    "stunt": ([model("Aircraft", "aircraft_3", rotation=(-30, 0, 45))], 10, 40),
+    "tug": ([model("Tug", "tow_truck"), model("Towed", "aircraft_2", (0, 0.3, 6.8), scale=(0.7, 0.7, 0.7))],
             22, 55),
     "puzzle": ([model("Board", "cube", (0, -0.2, 0), scale=(9, 0.4, 9), color="#5a6270"),
                 model("Tug", "tow_truck", (-2, 0, -1.5), (0, 90, 0)),
@@ -77,10 +78,10 @@ def icon_texture(kind):
 PROMOS = {
     1: ("CITY PILOT", [model("Aircraft", "aircraft_1", rotation=(-5, 0, -20))],
         [model("Terminal", "terminal", (0, -12, 60)), ground("#7b8a6a", 60)]),
-    2: ("HARBOUR TUG", [model("Tug", "tow_truck", rotation=(0, 30, 0))],
+    2: ("HARBOUR TUG", [model("Tug", "tow_truck", rotation=(0, 200, 0))],
         [model("Water", "water", (0, -0.4, 30)), ground("#8a8f96", 3)]),
-    3: ("CARGO RUN", [model("Aircraft", "aircraft_2", rotation=(0, 20, 0)),
-                      model("Fuel", "fuel_truck", (7, 0, -2), (0, -30, 0))],
+    3: ("CARGO RUN", [model("Aircraft", "aircraft_3", rotation=(0, 20, 0)),
+                      model("Fuel", "fuel_truck", (9, 0, -3), (0, -30, 0), scale=(0.6, 0.6, 0.6))],
         [model("Runway", "runway", (0, 0.01, 0), (0, 90, 0)), ground()]),
     4: ("TOWER CONTROL", [model("Tower", "control_tower")],
         [model("Runway", "runway", (0, 0.01, 20), (0, 80, 0)), ground()]),
@@ -105,14 +106,14 @@ def stages():
     out = []
     for i, (kind, (subject, pitch, yaw)) in enumerate(ICONS.items()):
         out.append(_stage("Icon_" + kind, i, icon_texture(kind), ICON_SIZE, subject, [], pitch, yaw, sky=False,
-                          margin=1.0))
+                          margin=1.08))
     for link, (caption, subject, scenery) in PROMOS.items():
         out.append(_stage("Promo%d" % link, len(ICONS) + link, promo_texture(link), PROMO_SIZE, subject, scenery,
-                          12, 35, sky=True, margin=1.6))
+                          12, 35, sky=True, margin=1.3, area=(0, 0.27, 1, 0.73)))
     out.append(_stage("HouseAd", len(ICONS) + len(PROMOS) + 1, HOUSE_AD_ART, (256, 256),
-                      [model("Aircraft", "aircraft_6", (0, 0, 0), (-10, 0, -25))],
+                      [model("Aircraft", "aircraft_6", (0, 0, 0), (-8, 0, -18))],
                       [model("Runway", "runway", (0, -14, 20), (0, 70, 0)), ground("#6f9a57", 60)],
-                      20, 30, sky=True, margin=1.25))
+                      10, 30, sky=True, margin=1.15))
     return obj("Stages", [], out)
 
 

@@ -50,8 +50,10 @@ bool RenderTargetBuffer::bind(int width, int height) {
 
 void RenderTargetBuffer::drawDue(const std::function<void(const Camera&, int, int)>& draw) {
   const double now = Time::realtimeSinceStartup();
-  bool drew = false;
+  int drew = 0;
   for (RenderTarget* t : LiveSet<RenderTarget>::of().items()) {
+    // Each read back waits for the GPU: a scene full of artwork spreads it over a few frames.
+    if (drew == kDrawsPerFrame) break;
     const Camera* camera = t->camera();
     if (!camera || !camera->isActiveAndEnabled() || t->texture.empty() || t->width <= 0 || t->height <= 0) continue;
     if (!t->due_ && !(t->interval > 0 && now - t->lastDraw_ >= t->interval)) continue;
@@ -60,7 +62,7 @@ void RenderTargetBuffer::drawDue(const std::function<void(const Camera&, int, in
                    std::to_string(t->height));
       continue;
     }
-    drew = true;
+    ++drew;
     // The clear colour's alpha stays where the camera clears depth only: icons with a see-through
     // background.
     const Color& c = camera->clearColor;
@@ -77,7 +79,7 @@ void RenderTargetBuffer::drawDue(const std::function<void(const Camera&, int, in
     t->lastDraw_ = now;
     ++t->draws_;
   }
-  if (drew) {
+  if (drew > 0) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
   }

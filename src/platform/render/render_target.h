@@ -2,7 +2,8 @@
 // A camera that draws into a texture instead of the screen. The texture is the one of that name
 // in Texture's registry, so a UI Image (its sprite), a screen rectangle or a mesh shows it like
 // any other. Still artwork costs one draw: the camera draws when it is enabled and then every
-// `interval` seconds of real time (0: only then). Headless runs have no renderer, so nothing is
+// `interval` seconds of real time (0: only then); when many are due, a few draw in each frame
+// (RenderTargetBuffer::kDrawsPerFrame). Headless runs have no renderer, so nothing is
 // drawn there and the texture stays a 1 x 1 clear placeholder.
 
 #include <functional>
@@ -46,6 +47,8 @@ class RenderTarget : public Behaviour {
 // read back into their textures. Only used while a window's context is current.
 class RenderTargetBuffer {
  public:
+  static constexpr int kDrawsPerFrame = 4;
+
   // Draws each due target's camera with `draw(camera, width, height)` into the buffer and copies
   // the pixels into its texture; leaves the window's frame buffer bound.
   void drawDue(const std::function<void(const Camera&, int, int)>& draw);
