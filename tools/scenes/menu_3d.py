@@ -185,7 +185,15 @@ def hangar_display(models):
     turn = {"class": "Rotator", "speed": 12, "ForwardY": True}
     return [
         obj("Turntable", [{"class": "MeshRenderer", "mesh": "cylinder", "color": "#3b4454"}, turn],
-            position=(0, 0.05, 0), scale=(13, 0.1, 13)),
+            position=(0, 0.05, 0), scale=(10, 0.1, 10)),
+        # The hangar's working clutter along the back wall, behind every aircraft.
+        obj("Clutter", [], [
+            model("Tug", "tow_truck", (-14, 0, 19), (0, 35, 0)),
+            model("FuelTruck", "fuel_truck", (15, 0, 20), (0, -25, 0)),
+            model("Crate1", "cube", (-20, 0.75, 23), (0, 10, 0), scale=(1.5, 1.5, 1.5), color="#8a6a3a"),
+            model("Crate2", "cube", (-18.2, 0.6, 23.5), (0, -15, 0), scale=(1.2, 1.2, 1.2), color="#9a7a4a"),
+            model("Crate3", "cube", (-19.2, 2.05, 23.2), (0, 25, 0), scale=(1.2, 1.2, 1.2), color="#7a5a2a"),
+        ]),
         obj("Display", [turn], models),
         obj("HangarCamera", [
             {"class": "Camera", "fieldOfView": 40, "depth": 1, "clearFlags": "Skybox",

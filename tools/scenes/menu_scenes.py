@@ -247,7 +247,8 @@ def hangar_world():
             {"class": "BlobShadow"},
         ], active=(n == 1), position=(0, 0.9, 0), rotation=(0, 150, 0), scale=(0.9, 0.9, 0.9)))
     return obj("HeliEnvoirment", [], [
-        obj("Hangar", [{"class": "MeshRenderer", "mesh": "hangar"}], position=(0, 0, 6), rotation=(0, 180, 0),
+        obj("Hangar", [{"class": "MeshRenderer", "mesh": "hangar", "color": "#c4cad4"}], position=(0, 0, 6),
+            rotation=(0, 180, 0),
             scale=(1.6, 1.3, 1.4)),
         obj("Floor", [{"class": "MeshRenderer", "mesh": "plane", "color": "#6d7480"}], scale=(8, 1, 8)),
     ] + menu_3d.hangar_display(models), active=False)
