@@ -28,6 +28,18 @@ std::vector<Camera*> Camera::allCameras() {
   return out;
 }
 
+std::vector<Camera*> Camera::screenCameras() {
+  std::vector<Camera*> out;
+  for (Camera* c : allCameras()) {
+    if (RenderTarget::of(*c)) continue;
+    const Vec4& r = c->rect;
+    const bool covers = r.x <= 0 && r.y <= 0 && r.x + r.z >= 1 && r.y + r.w >= 1;
+    if (covers && c->clearFlags != ClearFlags::DepthOnly) out.clear();
+    out.push_back(c);
+  }
+  return out;
+}
+
 Camera* Camera::main() {
   for (Camera* c : LiveSet<Camera>::of().items())
     if (c->object()->compareTag("MainCamera")) return c;

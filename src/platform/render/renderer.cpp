@@ -803,8 +803,7 @@ void Renderer::render() {
   const SceneLighting lighting = RenderSettings::effective();
   const std::vector<TextMesh*> textMeshes = worldTexts();
   g.targets.drawDue([&](const Camera& camera, int w, int h) { drawCamera(g, camera, w, h, lighting, textMeshes, stats_); });
-  for (Camera* camera : Camera::allCameras()) {
-    if (RenderTarget::of(*camera)) continue;  // drawn into its texture above
+  for (Camera* camera : Camera::screenCameras()) {
     ++stats_.cameras;
     drawCamera(g, *camera, W, H, lighting, textMeshes, stats_);
   }
