@@ -168,14 +168,14 @@ def backdrop():
                                 (-95, -40), (-30, 90), (30, 95), (-110, 20), (115, 10)]):
         trees.append(model("Tree%d" % (i + 1), "tree", (x, 0, z), (0, i * 47 % 360, 0), scale=(1.6, 1.6, 1.6)))
     aircraft = obj("Aircraft", [{"class": "MeshRenderer", "mesh": "aircraft_1"}],
-                   position=(70, 0, 0), rotation=(0, 180, 18))
+                   position=(55, 0, 0), rotation=(0, 180, 18), scale=(1.8, 1.8, 1.8))
     return obj("Backdrop", [], [
         model("Ground", "plane", (0, -0.05, 0), scale=(120, 1, 120), color="#6f9a57"),
         model("Runway", "runway", (0, 0, 0), (0, 90, 0)),
         model("Hangar", "hangar", (-40, 0, 45), (0, 180, 0)),
         model("Tower", "control_tower", (50, 0, 50), (0, 200, 0)),
         obj("Trees", [], trees),
-        obj("Circuit", [{"class": "Rotator", "speed": 14, "ForwardY": True}], [aircraft], position=(0, 30, 10)),
+        obj("Circuit", [{"class": "Rotator", "speed": 14, "ForwardY": True}], [aircraft], position=(0, 24, 45)),
     ], position=FIELD)
 
 
