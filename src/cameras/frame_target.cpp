@@ -92,7 +92,7 @@ Vec3 FrameTarget::framedPosition() const {
   Vec3 offset(0);  // sideways and up, in the camera's axes
   float distance = far * 2;
   // Distance by halving (the spread shrinks as the camera backs off), then the sideways shift
-  // that centres the spread in the area; twice, as the shift changes the spread a little.
+  // that centres the spread in the area; a few rounds, as the shift changes the spread a little.
   for (int pass = 0; pass < 3; ++pass) {
     float lo = far * 0.2f, hi = far * 200;
     for (int i = 0; i < 40; ++i) {

@@ -1,11 +1,11 @@
 #pragma once
-// The display camera of the hangar: keeps the whole of `target` in view whatever its size. It
-// keeps its own rotation and moves along its view to the distance where the target fills `area`
-// of the viewport, and sideways so it sits in the middle of it. A target that turns on a
-// turntable about its up axis is framed by the upright cylinder that holds its active models at
-// any angle, so the camera stands still while it turns, and a change of model (another
-// aircraft) glides there at `speed`. A still target (rendered artwork) is framed by its models'
-// vertices, once, when the camera starts.
+// The display camera of the hangar (perspective): keeps the whole of `target` in view whatever
+// its size. It keeps its own rotation and moves along its view to the distance where the target
+// fills `area` of the viewport, and sideways so it sits in the middle of it. A target that turns
+// on a turntable about its up axis is framed by the upright cylinder that holds its active
+// models at any angle, so the camera stands still while it turns, and a change of model
+// (another aircraft) glides there at `speed`. A still target (rendered artwork) is framed by its
+// models' vertices, once, when the camera starts.
 
 #include <vector>
 

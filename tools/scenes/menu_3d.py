@@ -51,11 +51,11 @@ def _stage(key, index, texture, size, subject, scenery, pitch, yaw, sky, fov=30,
 ICON_SIZE = (160, 80)
 # Icon of each mode button: the subject and the view (pitch, yaw).
 ICONS = {
-    "aircraft": ([model("Aircraft", "aircraft_1", rotation=(0, 0, -12))], 18, 35),
+    "trainer": ([model("Aircraft", "aircraft_1", rotation=(0, 0, -12))], 18, 35),
+    "bush_plane": ([model("Aircraft", "aircraft_3", rotation=(0, 0, -15))], 15, 30),
+    "seaplane": ([model("Aircraft", "aircraft_5", rotation=(0, 0, 10))], 18, -35),
     "jet": ([model("Aircraft", "aircraft_4", rotation=(-8, 0, 20))], 12, 40),
-    "rescue": ([model("Aircraft", "aircraft_5", rotation=(0, 0, 10))], 18, -35),
-    "modern": ([model("Aircraft", "aircraft_6", rotation=(0, 0, -15))], 15, 30),
-    "stunt": ([model("Aircraft", "aircraft_3", rotation=(-30, 0, 45))], 10, 40),
+    "stunt_plane": ([model("Aircraft", "aircraft_6", rotation=(-30, 0, 45))], 10, 40),
     "tug": ([model("Tug", "tow_truck"), model("Towed", "aircraft_2", (0, 0.3, 6.8), scale=(0.7, 0.7, 0.7))],
             22, 55),
     "puzzle": ([model("Board", "cube", (0, -0.2, 0), scale=(9, 0.4, 9), color="#5a6270"),
@@ -65,8 +65,8 @@ ICONS = {
 }
 # The icon of each mode button, by button name.
 MODE_ICONS = {
-    "Trainning_Mode": "aircraft", "ClassicMode": "modern", "Rescue_Mode": "rescue", "Modern_Mode": "jet",
-    "TowChainMode": "tug", "TowChainModeLightTrigger": "tug", "AirPlaneStunt": "stunt", "AirPortJam": "puzzle",
+    "Trainning_Mode": "trainer", "ClassicMode": "bush_plane", "Rescue_Mode": "seaplane", "Modern_Mode": "jet",
+    "TowChainMode": "tug", "TowChainModeLightTrigger": "tug", "AirPlaneStunt": "stunt_plane", "AirPortJam": "puzzle",
 }
 
 
