@@ -22,10 +22,12 @@ def _on_stage(o):
     return o
 
 
-def model(name, mesh, position=(0, 0, 0), rotation=(0, 0, 0), scale=None, color=None):
+def model(name, mesh, position=(0, 0, 0), rotation=(0, 0, 0), scale=None, color=None, unlit=False):
     comp = {"class": "MeshRenderer", "mesh": mesh}
     if color:
         comp["color"] = color
+    if unlit:
+        comp["unlit"] = True
     return obj(name, [comp], position=position, rotation=rotation, scale=scale)
 
 
@@ -58,6 +60,12 @@ ICONS = {
     "stunt_plane": ([model("Aircraft", "aircraft_6", rotation=(-30, 0, 45))], 10, 40),
     "tug": ([model("Tug", "tow_truck"), model("Towed", "aircraft_2", (0, 0.3, 6.8), scale=(0.7, 0.7, 0.7))],
             22, 55),
+    # The same tow by night: moonlit blue, headlights on.
+    "tug_night": ([model("Tug", "tow_truck", color="#4a5a90"),
+                   model("Towed", "aircraft_2", (0, 0.3, 6.8), scale=(0.7, 0.7, 0.7), color="#4a5a90"),
+                   model("LampL", "sphere", (-0.7, 0.75, 1.95), scale=(0.4, 0.4, 0.4), color="#fff3a0", unlit=True),
+                   model("LampR", "sphere", (0.7, 0.75, 1.95), scale=(0.4, 0.4, 0.4), color="#fff3a0", unlit=True)],
+                  22, 55),
     "puzzle": ([model("Board", "cube", (0, -0.2, 0), scale=(9, 0.4, 9), color="#5a6270"),
                 model("Tug", "tow_truck", (-2, 0, -1.5), (0, 90, 0)),
                 model("Car", "car", (2.5, 0, 1.5), (0, 0, 0)),
@@ -66,7 +74,7 @@ ICONS = {
 # The icon of each mode button, by button name.
 MODE_ICONS = {
     "Trainning_Mode": "trainer", "ClassicMode": "bush_plane", "Rescue_Mode": "seaplane", "Modern_Mode": "jet",
-    "TowChainMode": "tug", "TowChainModeLightTrigger": "tug", "AirPlaneStunt": "stunt_plane", "AirPortJam": "puzzle",
+    "TowChainMode": "tug", "TowChainModeLightTrigger": "tug_night", "AirPlaneStunt": "stunt_plane", "AirPortJam": "puzzle",
 }
 
 
