@@ -5,6 +5,7 @@
 
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_target.h"
 #include "platform/scene/scene_file.h"
 #include "support/harness.h"
 
@@ -123,6 +124,45 @@ TEST_F(CameraMath, AllCamerasAreTheLiveOnesByDepthAndMainIsTaggedMainCamera) {
   EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{c, a}));
   engine().destroyNow(a->object());
   EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{c}));
+}
+
+// A camera on the whole screen that clears its colour hides everything drawn before it, so those
+// cameras are not drawn at all; cameras drawing into a texture never draw on the screen.
+TEST_F(CameraMath, ScreenCamerasSkipTheHiddenOnesAndThoseDrawingIntoATexture) {
+  using CF = Camera::ClearFlags;
+  struct Cam {
+    float depth;
+    CF clear;
+    Vec4 rect;
+    bool target;
+  };
+  const Vec4 full{0, 0, 1, 1}, half{0.5f, 0, 0.5f, 1};
+  struct Case {
+    const char* what;
+    std::vector<Cam> cams;  // by depth
+    std::vector<int> drawn;  // indexes into cams
+  };
+  const Case cases[] = {
+      {"a full sky camera over another hides it", {{0, CF::SolidColor, full, false}, {1, CF::Skybox, full, false}}, {1}},
+      {"a full solid camera hides both below", {{0, CF::Skybox, full, false}, {1, CF::Skybox, half, false}, {2, CF::SolidColor, full, false}}, {2}},
+      {"depth only over it hides nothing", {{0, CF::Skybox, full, false}, {1, CF::DepthOnly, full, false}}, {0, 1}},
+      {"half the screen hides nothing", {{0, CF::Skybox, full, false}, {1, CF::SolidColor, half, false}}, {0, 1}},
+      {"a target camera neither draws nor hides", {{0, CF::Skybox, full, false}, {1, CF::SolidColor, full, true}}, {0}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<Camera*> made;
+    for (const Cam& m : k.cams) {
+      Camera* c = camera({0, 0, 0}, {0, 0, 0});
+      c->depth = m.depth, c->clearFlags = m.clear, c->rect = m.rect;
+      if (m.target) c->object()->addComponent<RenderTarget>()->texture = "camera_test_target";
+      made.push_back(c);
+    }
+    std::vector<Camera*> expected;
+    for (int i : k.drawn) expected.push_back(made[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(Camera::screenCameras(), expected);
+    for (Camera* c : made) engine().destroyNow(c->object());
+  }
 }
 
 TEST_F(CameraMath, SceneDataSetsCameraFieldsAndRejectsUnknownClearFlags) {

@@ -6,6 +6,7 @@
 
 #include "platform/ads/house_ads.h"
 #include "platform/render/camera.h"
+#include "platform/render/texture.h"
 #include "platform/ui/ui.h"
 #include "render/render_fixture.h"
 
@@ -85,6 +86,36 @@ TEST_F(DrawAds, TheInterstitialCoversTheScreenUntilItsCloseButtonIsTapped) {
   EXPECT_TRUE(ads->tap(c.x, c.y, kWidth, kHeight));
   EXPECT_FALSE(ads->interstitialShowing());
   EXPECT_EQ(countPixels(frame(), 0, 0, kWidth, kHeight, [](Color c2) { return !background(c2); }), 0);
+}
+
+// The picture in the middle of the interstitial is the artwork a scene rendered, once there is
+// one; a 1 x 1 placeholder (a target not drawn yet, or headless) leaves the plain shape.
+TEST_F(DrawAds, TheInterstitialShowsTheRenderedArtworkOnceThereIsOne) {
+  const Color kArt{1, 0, 1, 1};
+  auto art = [&](int size) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size * size * 4), 255);
+    for (std::size_t i = 1; i < rgba.size(); i += 4) rgba[i] = 0;  // magenta
+    Texture::add(HouseAds::kArtwork, size, size, std::move(rgba));
+  };
+  auto isArt = [&](Color c) { return colorDistance(c, kArt) < 0.05f; };
+  ads->showInterstitial();
+  ads->advance(HouseAds::kLoadSeconds + 0.1);
+  ads->showInterstitial();
+  ASSERT_TRUE(ads->interstitialShowing());
+  const float u = std::min(kWidth, kHeight), picture = 0.8f * u * 0.36f;  // a square of the card's height
+  for (int size : {1, 16}) {
+    SCOPED_TRACE(size);
+    art(size);
+    PixelBuffer px = frame();
+    const int shown = countPixels(px, 0, 0, kWidth, kHeight, isArt);
+    if (size == 1) {
+      EXPECT_EQ(shown, 0);
+    } else {
+      EXPECT_TRUE(isArt(px.at(kWidth / 2, static_cast<int>(kHeight / 2 + picture * 0.1f))));
+      EXPECT_NEAR(shown, picture * picture, picture * picture * 0.2f);
+    }
+  }
+  art(1);
 }
 
 TEST_F(DrawAds, WithoutTheAdsServiceNothingIsDrawn) {

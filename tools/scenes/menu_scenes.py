@@ -8,6 +8,7 @@ import os
 
 import flight_template
 import manifest
+import menu_3d
 import settings_page
 import theme
 from ui import (CENTER, FULL, anchor_at, bar, binding, button, image_c, label, obj, panel,
@@ -283,17 +284,13 @@ def hangar_world():
         models.append(obj("Heli%d" % n, [
             {"class": "MeshRenderer", "mesh": "aircraft_%d" % n, "castShadow": True},
             {"class": "BlobShadow"},
-        ], active=(n == 1), position=(-1.2, 0.9, 0), rotation=(0, 150, 0), scale=(0.9, 0.9, 0.9)))
+        ], active=(n == 1), position=(0, 0.9, 0), rotation=(0, 150, 0), scale=(0.9, 0.9, 0.9)))
     return obj("HeliEnvoirment", [], [
-        obj("Hangar", [{"class": "MeshRenderer", "mesh": "hangar"}], position=(0, 0, 6), scale=(1.6, 1.3, 1.4)),
-        obj("Floor", [{"class": "MeshRenderer", "mesh": "plane", "color": "#6d7480"}], scale=(3, 1, 3)),
-        obj("Turntable", [{"class": "MeshRenderer", "mesh": "cylinder", "color": "#3b4454"}],
-            position=(-1.2, 0.05, 0), scale=(4, 0.1, 4)),
-        obj("Display", [], models),
-    ], active=False)
-
-
-PROMO_COLOURS = ["#5a4aa0", "#3a7a9a", "#9a3a6a", "#6a9a3a", "#9a7a3a", "#3a5a9a"]
+        obj("Hangar", [{"class": "MeshRenderer", "mesh": "hangar", "color": "#c4cad4"}], position=(0, 0, 6),
+            rotation=(0, 180, 0),
+            scale=(1.6, 1.3, 1.4)),
+        obj("Floor", [{"class": "MeshRenderer", "mesh": "plane", "color": "#6d7480"}], scale=(8, 1, 8)),
+    ] + menu_3d.hangar_display(models), active=False)
 
 
 def promo_panel(path, klass, slides, **place):
@@ -302,10 +299,7 @@ def promo_panel(path, klass, slides, **place):
     name = path.rsplit("/", 1)[1]
     slides_objs = []
     for n in range(1, slides + 1):
-        press = button("StaticAd%d" % n, None, (0, 0), (0, 0), [binding(path, klass, "StaticAd%d" % n)],
-                       "#00000000", anchors=FULL)
-        slides_objs.append(panel("AD%d" % n, [label("Text", "PROMO %d" % n, (0, 0), (260, 60), 26), press],
-                                 active=(n == 1), color=PROMO_COLOURS[n - 1], anchors=FULL))
+        slides_objs.append(menu_3d.promo_slide(n, klass, path))
     fields = {"AD%d" % n: "%s/AD%d" % (path, n) for n in range(1, slides + 1)}
     return panel(name, slides_objs, extra=[{"class": klass, **fields, "urlPanel": "Canvas/urlPanel"}], **place)
 
@@ -315,10 +309,10 @@ def main_menu_scene(levels):
     mode_buttons = []
     for i, m in enumerate(modes):
         r, c = divmod(i, 4)
-        mode_buttons.append(button(m[0], m[1], ((c - 1.5) * 280, 90 - r * 140), (250, 110),
-                                   [mm(m[2])], "#2f6fb5", 26))
-    mode_buttons.append(button("AirPortJam", "AIRPORT JAM", ((3 - 1.5) * 280, 90 - 140), (250, 110),
-                               [mm("AirPortJam")], "#a0522d", 26))
+        mode_buttons.append(menu_3d.with_icon(button(m[0], m[1], ((c - 1.5) * 280, 90 - r * 140), (250, 110),
+                                                     [mm(m[2])], "#2f6fb5", 26), m[2]))
+    mode_buttons.append(menu_3d.with_icon(button("AirPortJam", "AIRPORT JAM", ((3 - 1.5) * 280, 90 - 140), (250, 110),
+                                                 [mm("AirPortJam")], "#a0522d", 26), "AirPortJam"))
     # The six-level classic game has its own menu scene.
     mode_buttons.append(button("ClassicGame", "CLASSIC GAME: 6 LEVELS", (0, 90 - 280), (530, 90),
                                [mm("ClassicGame", levels.build_list().index(levels.doc["classicGame"]["menu"]))],
@@ -449,8 +443,9 @@ def main_menu_scene(levels):
         router_panel("_2dLoading", portrait=True),
     ], width=720, height=1280, active=False)
 
+    menu_3d.see_through(landscape, "MainMenuPnl")
     return {"objects": [
-        camera(),
+        menu_3d.backdrop_camera(camera()),
         light(),
         obj("Render Settings", [{"class": "RenderSettings", "ambientColor": "#6f7f99", "fog": False}]),
         obj(MENU, [menu_comp,
@@ -459,6 +454,8 @@ def main_menu_scene(levels):
         obj("Music", [{"class": "AudioSource", "clip": "menu_music", "loop": True, "playOnAwake": True,
                        "volume": 0.5, "music": True}]),
         hangar_world(),
+        menu_3d.backdrop(),
+        menu_3d.stages(),
         landscape,
         portrait,
     ]}

@@ -23,6 +23,9 @@ struct PixelRect {
 class HouseAds : public AdsService {
  public:
   static constexpr double kLoadSeconds = 0.5;
+  // The texture of the ads' picture, rendered from the game's models by the menu scene; until a
+  // scene has drawn it the ads show a plain aircraft shape.
+  static constexpr const char* kArtwork = "house_ad_art";
 
   void showInterstitial() override;
   void showInterstitialFirst() override;

@@ -7,6 +7,7 @@
 
 #include "platform/input/input.h"
 #include "platform/render/live.h"
+#include "platform/render/render_target.h"
 
 namespace aero {
 
@@ -27,6 +28,18 @@ std::vector<Camera*> Camera::allCameras() {
   return out;
 }
 
+std::vector<Camera*> Camera::screenCameras() {
+  std::vector<Camera*> out;
+  for (Camera* c : allCameras()) {
+    if (RenderTarget::of(*c)) continue;
+    const Vec4& r = c->rect;
+    const bool covers = r.x <= 0 && r.y <= 0 && r.x + r.z >= 1 && r.y + r.w >= 1;
+    if (covers && c->clearFlags != ClearFlags::DepthOnly) out.clear();
+    out.push_back(c);
+  }
+  return out;
+}
+
 Camera* Camera::main() {
   for (Camera* c : LiveSet<Camera>::of().items())
     if (c->object()->compareTag("MainCamera")) return c;
@@ -43,6 +56,9 @@ Rect Camera::pixelRect() const {
 }
 
 float Camera::aspect() const {
+  // A camera drawing into a texture sees the texture's shape, not the screen's.
+  if (const RenderTarget* t = RenderTarget::of(*this); t && t->width > 0 && t->height > 0)
+    return static_cast<float>(t->width) / static_cast<float>(t->height);
   Rect r = pixelRect();
   return r.height > 0 && r.width > 0 ? r.width / r.height : 1.0f;
 }

@@ -34,7 +34,7 @@ class Camera : public Behaviour {
 
   // The viewport in screen pixels.
   Rect pixelRect() const;
-  float aspect() const;
+  float aspect() const;  // the viewport's, or its render target's
   // A screen point (pixels; z = metres in front of the camera) to the world, and back (z of
   // the result = metres in front, negative behind).
   Vec3 screenToWorldPoint(const Vec3& screen) const;
@@ -54,6 +54,10 @@ class Camera : public Behaviour {
   static Camera* main();
   // Enabled cameras on active objects, by depth (ties: the order they were enabled).
   static std::vector<Camera*> allCameras();
+  // Those of them that draw on the screen, by depth: not the ones drawing into a texture
+  // (RenderTarget), nor the ones that a later camera covering the whole screen and clearing
+  // its colour hides entirely.
+  static std::vector<Camera*> screenCameras();
 
   void onEnable() override;
   void onDisable() override;

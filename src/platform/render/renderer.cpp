@@ -16,6 +16,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/render_target.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/ui_draw.h"
 #include "platform/render/window.h"
@@ -178,6 +179,7 @@ struct GpuState {
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   gpu::TextureCache textures;
   gpu::Batch batch;
+  RenderTargetBuffer targets;
   std::vector<MeshInstance> instances;
   bool ok = false;
 
@@ -202,6 +204,7 @@ struct GpuState {
     meshes.clear();
     textures.release();
     batch.release();
+    targets.release();
     for (GLuint p : {meshProgram.id, skyProgram.id, batchProgram.batch.id, uiProgram.batch.id})
       if (p) glDeleteProgram(p);
     if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
@@ -799,7 +802,8 @@ void Renderer::render() {
   clearBackBuffer(W, H);
   const SceneLighting lighting = RenderSettings::effective();
   const std::vector<TextMesh*> textMeshes = worldTexts();
-  for (Camera* camera : Camera::allCameras()) {
+  g.targets.drawDue([&](const Camera& camera, int w, int h) { drawCamera(g, camera, w, h, lighting, textMeshes, stats_); });
+  for (Camera* camera : Camera::screenCameras()) {
     ++stats_.cameras;
     drawCamera(g, *camera, W, H, lighting, textMeshes, stats_);
   }

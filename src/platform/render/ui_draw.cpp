@@ -268,6 +268,15 @@ Rect toRect(const PixelRect& p) { return {p.x, p.y, p.width, p.height}; }
 
 const Color kAdNavy = hex(0x14213d), kAdGold = hex(0xfca311), kAdGreen = hex(0x2ecc71), kAdSky = hex(0x9ad1ff);
 
+// The ads' picture: the rendered artwork once a scene has drawn it, else the plane shape in `shape`.
+void adPicture(Ctx& cx, const Rect& r, const Color& shape) {
+  const Texture* art = Texture::findAsset(HouseAds::kArtwork);
+  if (art && art->width > 1)
+    panel(cx, r, HouseAds::kArtwork, {1, 1, 1, 1});
+  else
+    panel(cx, r, "plane", shape);
+}
+
 void playButton(Ctx& cx, const Rect& r, const std::string& text) {
   panel(cx, r, "button", kAdGreen, r.height / 40);
   label(cx, text, r, r.height * 0.5f, TextAnchor::MiddleCenter, {1, 1, 1, 1});
@@ -281,7 +290,7 @@ void banner(Ctx& cx, const Rect& r, bool large) {
   panel(cx, {r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset}, "rounded", kAdNavy, u / 140);
   if (!large) {
     float icon = r.height * 0.7f, pad = r.height * 0.15f;
-    panel(cx, {r.x + pad, r.y + pad, icon, icon}, "plane", kAdGold);
+    adPicture(cx, {r.x + pad, r.y + pad, icon, icon}, kAdGold);
     float btnW = r.height * 1.5f;
     Rect text{r.x + pad * 2 + icon, r.y + pad, r.width - icon - btnW - pad * 5, r.height - pad * 2};
     label(cx, "AERODROME", {text.x, text.y + text.height * 0.45f, text.width, text.height * 0.55f}, r.height * 0.3f,
@@ -294,7 +303,7 @@ void banner(Ctx& cx, const Rect& r, bool large) {
     label(cx, "AERODROME", {r.x + pad, r.y + r.height * 0.76f, r.width - 2 * pad, r.height * 0.2f}, r.height * 0.11f,
           TextAnchor::MiddleCenter, {1, 1, 1, 1});
     float icon = r.height * 0.36f;
-    panel(cx, {r.center().x - icon / 2, r.y + r.height * 0.38f, icon, icon}, "plane", kAdGold);
+    adPicture(cx, {r.center().x - icon / 2, r.y + r.height * 0.38f, icon, icon}, kAdGold);
     label(cx, "Fly, tow and park!", {r.x + pad, r.y + r.height * 0.25f, r.width - 2 * pad, r.height * 0.12f},
           r.height * 0.065f, TextAnchor::MiddleCenter, kAdSky, "DejaVuSans");
     playButton(cx, {r.center().x - r.width * 0.25f, r.y + r.height * 0.07f, r.width * 0.5f, r.height * 0.15f}, "PLAY");
@@ -315,7 +324,7 @@ void interstitial(Ctx& cx, int w, int h) {
   label(cx, "AERODROME", {card.x, card.y + card.height * 0.78f, card.width, card.height * 0.16f}, u * 0.085f,
         TextAnchor::MiddleCenter, kAdGold);
   float icon = card.height * 0.36f;
-  panel(cx, {card.center().x - icon / 2, card.y + card.height * 0.38f, icon, icon}, "plane", {1, 1, 1, 1});
+  adPicture(cx, {card.center().x - icon / 2, card.y + card.height * 0.38f, icon, icon}, {1, 1, 1, 1});
   label(cx, "New aircraft are waiting in the hangar", {card.x + u * 0.03f, card.y + card.height * 0.24f,
         card.width - u * 0.06f, card.height * 0.12f}, u * 0.04f, TextAnchor::MiddleCenter, kAdSky, "DejaVuSans");
   playButton(cx, {card.center().x - card.width * 0.3f, card.y + card.height * 0.06f, card.width * 0.6f, card.height * 0.14f},
