@@ -98,10 +98,12 @@ def header(title, top=-45):
     # Top left: the top banner takes the middle of the top edge (all of it on a portrait
     # canvas, where the title goes below it). A dark pill keeps the title readable over a
     # bright 3D backdrop.
-    width = min(290, 16 * len(title) + 36)
+    # Capitals run about 0.6 em wide: long titles take a smaller size rather than lose a word.
+    width = min(300, 17 * len(title) + 44)
+    font = max(14, min(26, int((width - 40) / (0.62 * len(title)))))
     return obj("Title", [rect(anchor_at(0, 1), (14, top), (width, 52), (0, 0.5)),
                          image_c(theme.BADGE_DARK, sprite=theme.PILL, raycastTarget=False)], [
-        label("Text", title, (18, 0), (width - 18, 0), 26, theme.GOLD, anchors=([0, 0], [0, 1]),
+        label("Text", title, (18, 0), (width - 18, 0), font, theme.GOLD, anchors=([0, 0], [0, 1]),
               align="MiddleLeft", pivot=(0, 0.5)),
     ])
 
