@@ -43,9 +43,9 @@ struct MeshProgram {
   GLint lightCount = -1, lightPos = -1, lightColor = -1, lightDir = -1;
   FogUniforms fog;
 
-  static MeshProgram link() {
+  static MeshProgram link(const std::vector<std::string>& defines = {}) {
     MeshProgram p;
-    p.id = gpu::loadProgram("mesh.vert", "mesh.frag");
+    p.id = gpu::loadProgram("mesh.vert", "mesh.frag", defines);
     if (!p.id) return p;
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.viewProj = at("uViewProj"), p.tex = at("uTex"), p.textured = at("uTextured");
@@ -169,7 +169,8 @@ struct Blended {
 // ---- GPU state ----------------------------------------------------------------------------------
 
 struct GpuState {
-  MeshProgram meshProgram;
+  MeshProgram meshProgram;     // ambient, sun and fog, all per vertex
+  MeshProgram meshLitProgram;  // and the point and spot lights per pixel
   SkyProgram skyProgram;
   WorldBatchProgram batchProgram;
   overlay::Program uiProgram;
@@ -183,13 +184,14 @@ struct GpuState {
 
   bool init() {
     meshProgram = MeshProgram::link();
+    if (meshProgram.id) meshLitProgram = MeshProgram::link({"POINT_LIGHTS"});  // one error for one broken file
     skyProgram = SkyProgram::link();
     batchProgram = WorldBatchProgram::link();
     uiProgram = overlay::createProgram();
     glGenBuffers(1, &instanceVbo);
     glGenVertexArrays(1, &emptyVao);
     batch.init();
-    ok = meshProgram.id && skyProgram.id && batchProgram.batch.id && uiProgram.batch.id;
+    ok = meshProgram.id && meshLitProgram.id && skyProgram.id && batchProgram.batch.id && uiProgram.batch.id;
     return ok;
   }
 
@@ -202,11 +204,11 @@ struct GpuState {
     meshes.clear();
     textures.release();
     batch.release();
-    for (GLuint p : {meshProgram.id, skyProgram.id, batchProgram.batch.id, uiProgram.batch.id})
+    for (GLuint p : {meshProgram.id, meshLitProgram.id, skyProgram.id, batchProgram.batch.id, uiProgram.batch.id})
       if (p) glDeleteProgram(p);
     if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
-    meshProgram = {}, skyProgram = {}, batchProgram = {}, uiProgram = {};
+    meshProgram = {}, meshLitProgram = {}, skyProgram = {}, batchProgram = {}, uiProgram = {};
     instanceVbo = emptyVao = 0;
     ok = false;
   }
@@ -306,6 +308,8 @@ struct PassContext {
   const CameraPass& cam;
   const SceneLighting& lighting;
   RenderStats& stats;
+  std::vector<const Light*> pointLights;  // the four nearest the camera's reach, nearest first
+  const MeshProgram* meshProgram = nullptr;  // the lit build only when there are point lights
   bool batchOpen = false;
 
   void openBatch();
@@ -332,22 +336,29 @@ Sun sunLight() {
   return {sun ? glm::normalize(sun->transform()->forward()) : Vec3(0, -1, 0), sun ? rgbOf(sun->color, sun->intensity) : Vec3(0)};
 }
 
-void setLightUniforms(const MeshProgram& p, const SceneLighting& s, const CameraPass& cam) {
-  glUniform3fv(p.ambient, 1, &rgbOf(s.ambientColor)[0]);
-  const Sun sun = sunLight();
-  glUniform3fv(p.sunDir, 1, &sun.direction[0]);
-  glUniform3fv(p.sunColor, 1, &sun.color[0]);
-
-  // The four point or spot lights nearest the camera's reach.
+// The four point or spot lights nearest the camera's reach.
+std::vector<const Light*> nearestPointLights(const CameraPass& cam) {
   std::vector<std::pair<float, const Light*>> near;
   for (const Light* l : Light::all())
     if (l->type != Light::Type::Directional && l->range > 0 && l->intensity > 0)
       near.push_back({glm::length(l->transform()->position() - cam.position) - l->range, l});
   std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
   if (near.size() > 4) near.resize(4);
+  std::vector<const Light*> out;
+  for (auto& [reach, l] : near) out.push_back(l);
+  return out;
+}
+
+void setLightUniforms(const MeshProgram& p, const SceneLighting& s, const std::vector<const Light*>& near) {
+  glUniform3fv(p.ambient, 1, &rgbOf(s.ambientColor)[0]);
+  const Sun sun = sunLight();
+  glUniform3fv(p.sunDir, 1, &sun.direction[0]);
+  glUniform3fv(p.sunColor, 1, &sun.color[0]);
+  if (p.lightCount < 0) return;  // the build without point lights
+
   Vec4 pos[4], col[4], dir[4];
   for (std::size_t i = 0; i < near.size(); ++i) {
-    const Light* l = near[i].second;
+    const Light* l = near[i];
     pos[i] = Vec4(l->transform()->position(), l->range);
     col[i] = Vec4(rgbOf(l->color, l->intensity), 1);
     dir[i] = l->type == Light::Type::Spot
@@ -486,7 +497,7 @@ CameraItems collect(const CameraPass& cam, const std::vector<TextMesh*>& textMes
 // Opaque meshes, one instanced call per mesh and texture.
 void drawOpaque(PassContext& px, std::map<std::pair<const Mesh*, const Texture*>, OpaqueGroup>& groups) {
   GpuState& g = px.g;
-  const MeshProgram& p = g.meshProgram;
+  const MeshProgram& p = *px.meshProgram;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -494,7 +505,7 @@ void drawOpaque(PassContext& px, std::map<std::pair<const Mesh*, const Texture*>
   glUseProgram(p.id);
   glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &px.cam.viewProj[0][0]);
   glUniform1i(p.tex, 0);
-  setLightUniforms(p, px.lighting, px.cam);
+  setLightUniforms(p, px.lighting, px.pointLights);
   setFogUniforms(p.fog, px.lighting, px.cam);
   // Near to far, so the depth test spares the shading of what is hidden behind.
   std::vector<OpaqueGroup*> order;
@@ -607,8 +618,8 @@ void drawBlendedItem(PassContext& px, const MeshRenderer& mr, const Mat4& model)
   GpuState& g = px.g;
   const GpuMesh* gm = g.mesh(mr.mesh.get());
   if (!gm) return;
-  glUseProgram(g.meshProgram.id);
-  glUniform1i(g.meshProgram.textured, mr.texture.get() ? 1 : 0);
+  glUseProgram(px.meshProgram->id);
+  glUniform1i(px.meshProgram->textured, mr.texture.get() ? 1 : 0);
   MeshInstance in = makeInstance(model, mr);
   glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, sizeof(MeshInstance), &in, GL_STREAM_DRAW);
@@ -715,7 +726,8 @@ void drawCamera(GpuState& g, const Camera& camera, int W, int H, const SceneLigh
   if (!beginView(camera, W, H, cam)) return;
   clearView(camera);
   CameraItems items = collect(cam, textMeshes, stats);
-  PassContext px{g, cam, lighting, stats};
+  PassContext px{g, cam, lighting, stats, nearestPointLights(cam)};
+  px.meshProgram = px.pointLights.empty() ? &g.meshProgram : &g.meshLitProgram;
   drawOpaque(px, items.opaque);
   if (camera.clearFlags == Camera::ClearFlags::Skybox) drawSky(px);
   drawBlobShadows(px, items.casters);
