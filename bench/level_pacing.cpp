@@ -57,7 +57,7 @@ struct Display {
 
 struct Results {
   bool ran = false;
-  double median = 0, p99 = 0, workMedian = 0, workP99 = 0;
+  double median = 0, p90 = 0, p99 = 0, worst = 0, workMedian = 0, workP99 = 0;
   float renderScale = 1;
   aero::RenderStats stats;
 } results;
@@ -112,7 +112,9 @@ void BM_LevelPacing(benchmark::State& state) {
     work.push_back((seconds - slept) * 1000);
   }
   results.median = percentile(between, 0.5);
+  results.p90 = percentile(between, 0.90);
   results.p99 = percentile(between, 0.99);
+  results.worst = percentile(between, 1.0);
   results.workMedian = percentile(work, 0.5);
   results.workP99 = percentile(work, 0.99);
   results.stats = renderer.stats();
@@ -142,6 +144,7 @@ void printSummary() {
               verdict(r.median <= kGoalMs));
   std::printf("  %-28s %8.2f ms   goal <= %.1f ms   %s\n", "between swaps, p99", r.p99, kGoalMs,
               verdict(r.p99 <= kGoalMs));
+  std::printf("  %-28s %8.2f ms, worst %.2f ms\n", "between swaps, p90", r.p90, r.worst);
   std::printf("  %-28s %8.2f ms\n", "work (no sleep), median", r.workMedian);
   std::printf("  %-28s %8.2f ms\n", "work (no sleep), p99", r.workP99);
 }

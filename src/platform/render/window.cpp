@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -110,13 +111,16 @@ bool Window::open(const WindowOptions& options, std::string* error) {
     return false;
   }
   setVsync(options.vsync);
+  // The frame hold sleeps to a due time; the default 50 us of timer slack would make every
+  // frame that late, and the spacing of frames uneven.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   keepLastFrame_ = options.keepLastFrame;
 
   device::applyScreenSleep();
   followDeviceOrientation();
   if (device::orientation() == device::Orientation::Portrait) setPortrait(true);
   syncScreenSize();
-  frameStart_ = seconds();
+  clock_.due = seconds();
   return true;
 }
 
@@ -267,23 +271,24 @@ void Window::keepFrame() {
 void Window::swap() {
   if (!window_) return;
   if (keepLastFrame_) keepFrame();
-  SDL_GL_SwapWindow(window_);
+  // The frame is drawn to the end first, the rest of its period slept, and only then shown: so
+  // frames reach the screen a period apart however long each took to draw. Shown as soon as
+  // drawn, every change in drawing time would shift one frame against its neighbours.
+  glFinish();
   lastSleep_ = 0;
   // Without a requested rate the loop still aims for the desktop's usual 60: vsync alone
   // cannot be trusted to pace it (a virtual display has none), and a loop that spins
   // would race the props that move a fixed amount per frame.
   const int requested = device::targetFrameRate();
   const int fps = requested > 0 ? requested : kUnrequestedFrameRate;
-  double now = seconds();
-  if (fps > 0) {
-    double rest = 1.0 / fps - (now - frameStart_);
-    if (rest > 0) {
-      std::this_thread::sleep_for(std::chrono::duration<double>(rest));
-      lastSleep_ = rest;
-      now = seconds();
-    }
+  const double period = 1.0 / fps;
+  const double rest = clock_.restBefore(seconds(), period);
+  if (rest > 0) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+    lastSleep_ = rest;
   }
-  frameStart_ = now;
+  clock_.shown(seconds(), period);
+  SDL_GL_SwapWindow(window_);
 }
 
 namespace {

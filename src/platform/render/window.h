@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/frame_clock.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -95,8 +96,9 @@ class Window {
 
   // The frame rate swap() holds when the device has no target.
   static constexpr int kUnrequestedFrameRate = 60;
-  // Presents the back buffer, then sleeps what is left of the frame at the device's target
-  // frame rate (kUnrequestedFrameRate when it has none).
+  // Finishes the frame's drawing, sleeps what is left of its period at the device's target
+  // frame rate (kUnrequestedFrameRate when it has none) on FrameClock's schedule, then presents
+  // the back buffer.
   void swap();
   void setVsync(bool on);
   // Seconds the last swap() slept to hold the target frame rate.
@@ -122,7 +124,7 @@ class Window {
   unsigned keptFbo_ = 0, keptColor_ = 0;
   int keptWidth_ = 0, keptHeight_ = 0;
   bool hasKept_ = false;
-  double frameStart_ = 0;  // seconds, SDL performance counter
+  FrameClock clock_;  // seconds of the SDL performance counter
   double lastSleep_ = 0;
 };
 
