@@ -13,6 +13,7 @@
 #include "platform/render/font.h"
 #include "platform/render/gpu.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_lod.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
@@ -177,6 +178,7 @@ struct GpuState {
   GLuint instanceVbo = 0;
   GLuint emptyVao = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes;
+  std::unordered_map<const Mesh*, std::unique_ptr<MeshLods>> lods;
   gpu::TextureCache textures;
   gpu::Batch batch;
   std::vector<MeshInstance> instances;
@@ -196,12 +198,9 @@ struct GpuState {
   }
 
   void release() {
-    for (auto& [m, g] : meshes) {
-      glDeleteVertexArrays(1, &g.vao);
-      glDeleteBuffers(1, &g.vbo);
-      glDeleteBuffers(1, &g.ibo);
-    }
+    for (auto& [m, g] : meshes) deleteBuffers(g);
     meshes.clear();
+    lods.clear();
     textures.release();
     batch.release();
     for (GLuint p : {meshProgram.id, meshLitProgram.id, skyProgram.id, batchProgram.batch.id, uiProgram.batch.id})
@@ -211,6 +210,30 @@ struct GpuState {
     meshProgram = {}, meshLitProgram = {}, skyProgram = {}, batchProgram = {}, uiProgram = {};
     instanceVbo = emptyVao = 0;
     ok = false;
+  }
+
+  static void deleteBuffers(GpuMesh& g) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+  }
+
+  // What to draw of `mesh` when it covers `radiusPixels` on screen: a coarser copy when far,
+  // made the first time it is seen that far (and again when the mesh changed).
+  const Mesh& levelOfDetail(const Mesh& mesh, float radiusPixels) {
+    if (!MeshLods::mayCoarsen(mesh, radiusPixels)) return mesh;
+    std::unique_ptr<MeshLods>& l = lods[&mesh];
+    if (!l || l->version() != mesh.version()) {
+      // The old copies' buffers go with them: a new copy may get the freed one's address.
+      for (std::size_t i = 0; l && i < l->levels(); ++i) {
+        auto it = meshes.find(&l->level(i));
+        if (it == meshes.end()) continue;
+        deleteBuffers(it->second);
+        meshes.erase(it);
+      }
+      l = std::make_unique<MeshLods>(mesh);
+    }
+    return l->pick(radiusPixels);
   }
 
   const GpuMesh* mesh(const Mesh* m) {
@@ -278,11 +301,12 @@ struct CameraPass {
   bool orthographic;
   float pixelScale;  // pixels per metre: at 1 m of depth (perspective) or anywhere (orthographic)
 
-  // Things under about a pixel across are dropped: far props cost vertices and show nothing.
-  bool tooSmall(const Vec3& center, float radius) const {
+  // The radius on screen, in pixels, of a sphere at `center`.
+  float pixelRadius(const Vec3& center, float radius) const {
     float depth = orthographic ? 1.0f : std::max(glm::dot(center - position, forward), 1e-3f);
-    return radius * pixelScale / depth < kMinPixelRadius;
+    return radius * pixelScale / depth;
   }
+  // Things under about a pixel across are dropped: far props cost vertices and show nothing.
   static constexpr float kMinPixelRadius = 0.75f;
 };
 
@@ -445,7 +469,7 @@ void clearView(const Camera& camera) {
 }
 
 // Culls the meshes and sorts what the camera sees into opaque groups and blended items.
-CameraItems collect(const CameraPass& cam, const std::vector<TextMesh*>& textMeshes, RenderStats& stats) {
+CameraItems collect(GpuState& g, const CameraPass& cam, const std::vector<TextMesh*>& textMeshes, RenderStats& stats) {
   CameraItems items;
   for (const MeshRenderer* mr : MeshRenderer::all()) {
     if (!layerVisible(*mr->object(), cam.cullingMask)) continue;
@@ -460,7 +484,8 @@ CameraItems collect(const CameraPass& cam, const std::vector<TextMesh*>& textMes
     float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
     if (mr->castShadow) items.casters.push_back(mr);
     const float radius = mesh->bounds.radius() * scale;
-    if (!cam.planes.sphereVisible(c, radius) || cam.tooSmall(c, radius)) {
+    const float pixels = cam.pixelRadius(c, radius);
+    if (!cam.planes.sphereVisible(c, radius) || pixels < CameraPass::kMinPixelRadius) {
       ++stats.culled;
       continue;
     }
@@ -469,8 +494,9 @@ CameraItems collect(const CameraPass& cam, const std::vector<TextMesh*>& textMes
       continue;
     }
     const Texture* tex = mr->texture.get();
-    OpaqueGroup& grp = items.opaque[{mesh, tex}];
-    grp.mesh = mesh;
+    const Mesh* drawn = &g.levelOfDetail(*mesh, pixels);
+    OpaqueGroup& grp = items.opaque[{drawn, tex}];
+    grp.mesh = drawn;
     grp.texture = tex;
     grp.doubleSided = mesh->doubleSided;
     grp.items.push_back({glm::dot(c - cam.position, cam.forward) - radius, makeInstance(m, *mr)});
@@ -725,7 +751,7 @@ void drawCamera(GpuState& g, const Camera& camera, int W, int H, const SceneLigh
   CameraPass cam;
   if (!beginView(camera, W, H, cam)) return;
   clearView(camera);
-  CameraItems items = collect(cam, textMeshes, stats);
+  CameraItems items = collect(g, cam, textMeshes, stats);
   PassContext px{g, cam, lighting, stats, nearestPointLights(cam)};
   px.meshProgram = px.pointLights.empty() ? &g.meshProgram : &g.meshLitProgram;
   drawOpaque(px, items.opaque);
