@@ -10,11 +10,9 @@ namespace aero {
 
 namespace {
 
-// Face directions closer than about 35 degrees share a kind; farther ones keep their own light.
-std::tuple<int, int, int> directionBin(const Vec3& n) {
-  auto q = [](float v) { return static_cast<int>(std::lround(v * 2)); };
-  return {q(n.x), q(n.y), q(n.z)};
-}
+// Vertices of one cell and colour whose normals are within about 20 degrees of the first of a
+// kind join it: a smooth surface merges, the faces of a sharp edge keep their own light.
+constexpr float kSameDirection = 0.94f;
 
 std::uint32_t packColor(const std::uint8_t c[4]) {
   return std::uint32_t(c[0]) | std::uint32_t(c[1]) << 8 | std::uint32_t(c[2]) << 16 | std::uint32_t(c[3]) << 24;
@@ -47,26 +45,31 @@ Mesh clusteredMesh(const Mesh& mesh, int cells) {
   }
 
   // One output vertex per cell, colour and face direction; normals and uvs averaged within it.
-  using Kind = std::tuple<int, std::uint32_t, std::tuple<int, int, int>>;
-  std::map<Kind, std::uint32_t> kindIndex;
+  std::map<std::pair<int, std::uint32_t>, std::vector<std::uint32_t>> kindsOf;  // by cell and colour
   std::vector<Vec3> normalSum;
   std::vector<Vec2> uvSum;
   std::vector<int> kindCount;
   std::vector<std::uint32_t> vertexKind(mesh.vertices.size());
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
     const Vertex& v = mesh.vertices[i];
-    Kind k{vertexCell[i], packColor(v.color), directionBin(v.normal)};
-    auto [it, added] = kindIndex.try_emplace(k, static_cast<std::uint32_t>(out.vertices.size()));
-    if (added) {
+    std::vector<std::uint32_t>& kinds = kindsOf[{vertexCell[i], packColor(v.color)}];
+    auto same = std::find_if(kinds.begin(), kinds.end(),
+                             [&](std::uint32_t k) { return glm::dot(out.vertices[k].normal, v.normal) > kSameDirection; });
+    std::uint32_t k;
+    if (same != kinds.end()) {
+      k = *same;
+    } else {
+      k = static_cast<std::uint32_t>(out.vertices.size());
+      kinds.push_back(k);
       Vertex nv = v;
       nv.position = cellSum[vertexCell[i]] / static_cast<float>(cellCount[vertexCell[i]]);
       out.vertices.push_back(nv);
       normalSum.push_back(Vec3(0)), uvSum.push_back(Vec2(0)), kindCount.push_back(0);
     }
-    vertexKind[i] = it->second;
-    normalSum[it->second] += v.normal;
-    uvSum[it->second] += v.uv;
-    ++kindCount[it->second];
+    vertexKind[i] = k;
+    normalSum[k] += v.normal;
+    uvSum[k] += v.uv;
+    ++kindCount[k];
   }
   for (std::size_t k = 0; k < out.vertices.size(); ++k) {
     float len = glm::length(normalSum[k]);
