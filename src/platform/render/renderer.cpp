@@ -8,6 +8,8 @@
 #include <variant>
 
 #include "platform/core/log.h"
+#include "platform/device/device.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/font.h"
@@ -167,6 +169,58 @@ struct Blended {
   Mat4 model;
 };
 
+// ---- the scaled 3D view -------------------------------------------------------------------------
+
+// Where the cameras draw at a render scale under 1: colour and depth at the scaled size, then
+// stretched over the back buffer before the UI is drawn at full resolution.
+struct ScaledTarget {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int width = 0, height = 0;
+
+  // Binds the target at `w` x `h` (made or resized as needed), cleared black.
+  void begin(int w, int h) {
+    if (!fbo || w != width || h != height) {
+      release();
+      glGenFramebuffers(1, &fbo);
+      glGenTextures(1, &color);
+      glBindTexture(GL_TEXTURE_2D, color);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glGenRenderbuffers(1, &depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+      width = w, height = h;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
+  // Stretches the target over the back buffer's `W` x `H` and binds the back buffer again.
+  void end(int W, int H) {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  void release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (color) glDeleteTextures(1, &color);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    fbo = color = depth = 0;
+    width = height = 0;
+  }
+};
+
 // ---- GPU state ----------------------------------------------------------------------------------
 
 struct GpuState {
@@ -181,6 +235,7 @@ struct GpuState {
   std::unordered_map<const Mesh*, std::unique_ptr<MeshLods>> lods;
   gpu::TextureCache textures;
   gpu::Batch batch;
+  ScaledTarget scaled;
   std::vector<MeshInstance> instances;
   bool ok = false;
 
@@ -203,6 +258,7 @@ struct GpuState {
     lods.clear();
     textures.release();
     batch.release();
+    scaled.release();
     for (GLuint p : {meshProgram.id, meshLitProgram.id, skyProgram.id, batchProgram.batch.id, uiProgram.batch.id})
       if (p) glDeleteProgram(p);
     if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
@@ -812,6 +868,7 @@ Renderer::~Renderer() = default;
 void Renderer::attach(Window& window) {
   if (window_ && window_ != &window) detach();
   window_ = &window;
+  scaleController_.reset();
   if (!gpu_) {
     gpu_ = std::make_unique<Gpu>();
     if (!gpu_->init()) logWarning("the renderer draws nothing: a shader of " + gpu::shaderDir().string() + " did not build");
@@ -826,6 +883,16 @@ void Renderer::detach() {
   Engine::get().removeService(this);
 }
 
+float Renderer::chooseScale() {
+  const float fixed = fixedRenderScale(Prefs::global().getInt(kRenderScaleKey));
+  if (fixed > 0) {
+    scaleController_.reset();  // the automatic choice starts again from full size
+    return fixed;
+  }
+  const int fps = device::targetFrameRate() > 0 ? device::targetFrameRate() : Window::kUnrequestedFrameRate;
+  return scaleController_.update(window_->lastFrameWork(), 1.0 / fps);
+}
+
 void Renderer::render() {
   if (!window_ || !window_->isOpen() || !gpu_ || !gpu_->ok) return;
   Gpu& g = *gpu_;
@@ -835,12 +902,18 @@ void Renderer::render() {
   if (W <= 0 || H <= 0) return;
 
   clearBackBuffer(W, H);
+  const float scale = stats_.renderScale = chooseScale();
+  const bool scaled = scale < 1;
+  const int w = scaled ? std::max(1, static_cast<int>(std::lround(W * scale))) : W;
+  const int h = scaled ? std::max(1, static_cast<int>(std::lround(H * scale))) : H;
+  if (scaled) g.scaled.begin(w, h);
   const SceneLighting lighting = RenderSettings::effective();
   const std::vector<TextMesh*> textMeshes = worldTexts();
   for (Camera* camera : Camera::allCameras()) {
     ++stats_.cameras;
-    drawCamera(g, *camera, W, H, lighting, textMeshes, stats_);
+    drawCamera(g, *camera, w, h, lighting, textMeshes, stats_);
   }
+  if (scaled) g.scaled.end(W, H);
   drawOverlayPass(g, W, H, stats_);
   glUseProgram(0);
   glBindVertexArray(0);

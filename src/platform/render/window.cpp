@@ -120,7 +120,7 @@ bool Window::open(const WindowOptions& options, std::string* error) {
   followDeviceOrientation();
   if (device::orientation() == device::Orientation::Portrait) setPortrait(true);
   syncScreenSize();
-  clock_.due = seconds();
+  clock_.due = lastReturn_ = seconds();
   return true;
 }
 
@@ -289,6 +289,9 @@ void Window::swap() {
   }
   clock_.shown(seconds(), period);
   SDL_GL_SwapWindow(window_);
+  const double now = seconds();
+  lastWork_ = std::max(0.0, now - lastReturn_ - lastSleep_);
+  lastReturn_ = now;
 }
 
 namespace {

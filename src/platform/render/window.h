@@ -103,6 +103,9 @@ class Window {
   void setVsync(bool on);
   // Seconds the last swap() slept to hold the target frame rate.
   double lastSleep() const { return lastSleep_; }
+  // Seconds from the swap() before the last (or open()) to the end of the last, less its sleep:
+  // the last frame's own work (updating, drawing, presenting).
+  double lastFrameWork() const { return lastWork_; }
 
   // The back buffer as drawn so far this frame.
   PixelBuffer readPixels() const;
@@ -126,6 +129,8 @@ class Window {
   bool hasKept_ = false;
   FrameClock clock_;  // seconds of the SDL performance counter
   double lastSleep_ = 0;
+  double lastWork_ = 0;
+  double lastReturn_ = 0;  // when the last swap() returned
 };
 
 }  // namespace aero
