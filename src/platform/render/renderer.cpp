@@ -15,6 +15,7 @@
 #include "platform/render/font.h"
 #include "platform/render/gpu.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_chunks.h"
 #include "platform/render/mesh_lod.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -233,6 +234,11 @@ struct GpuState {
   GLuint emptyVao = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::unordered_map<const Mesh*, std::unique_ptr<MeshLods>> lods;
+  struct Parts {
+    std::uint64_t version = 0;
+    std::vector<Mesh> meshes;
+  };
+  std::unordered_map<const Mesh*, std::unique_ptr<Parts>> parts;  // of meshes drawn in parts
   gpu::TextureCache textures;
   gpu::Batch batch;
   ScaledTarget scaled;
@@ -256,6 +262,7 @@ struct GpuState {
     for (auto& [m, g] : meshes) deleteBuffers(g);
     meshes.clear();
     lods.clear();
+    parts.clear();
     textures.release();
     batch.release();
     scaled.release();
@@ -281,15 +288,27 @@ struct GpuState {
     std::unique_ptr<MeshLods>& l = lods[&mesh];
     if (!l || l->version() != mesh.version()) {
       // The old copies' buffers go with them: a new copy may get the freed one's address.
-      for (std::size_t i = 0; l && i < l->levels(); ++i) {
-        auto it = meshes.find(&l->level(i));
-        if (it == meshes.end()) continue;
-        deleteBuffers(it->second);
-        meshes.erase(it);
-      }
+      for (std::size_t i = 0; l && i < l->levels(); ++i) forget(&l->level(i));
       l = std::make_unique<MeshLods>(mesh);
     }
     return l->pick(radiusPixels);
+  }
+
+  // A large mesh's parts, made on first use (and again when the mesh changed).
+  const std::vector<Mesh>& partsOf(const Mesh& mesh) {
+    std::unique_ptr<Parts>& p = parts[&mesh];
+    if (!p || p->version != mesh.version()) {
+      for (std::size_t i = 0; p && i < p->meshes.size(); ++i) forget(&p->meshes[i]);
+      p = std::make_unique<Parts>(Parts{mesh.version(), meshChunks(mesh)});
+    }
+    return p->meshes;
+  }
+
+  void forget(const Mesh* m) {
+    auto it = meshes.find(m);
+    if (it == meshes.end()) return;
+    deleteBuffers(it->second);
+    meshes.erase(it);
   }
 
   const GpuMesh* mesh(const Mesh* m) {
@@ -371,7 +390,10 @@ struct OpaqueGroup {
   const Mesh* mesh;
   const Texture* texture;
   bool doubleSided;
-  std::vector<std::pair<float, MeshInstance>> items;  // by depth in view
+  // Near to far by depth in view; a large mesh's parts all take the whole mesh's place in that
+  // order (so what wins a tie of depths stays the same) and go near to far among themselves.
+  using Order = std::pair<float, float>;
+  std::vector<std::pair<Order, MeshInstance>> items;
 };
 
 // What one camera sees, sorted into its passes.
@@ -550,12 +572,24 @@ CameraItems collect(GpuState& g, const CameraPass& cam, const std::vector<TextMe
       continue;
     }
     const Texture* tex = mr->texture.get();
-    const Mesh* drawn = &g.levelOfDetail(*mesh, pixels);
-    OpaqueGroup& grp = items.opaque[{drawn, tex}];
-    grp.mesh = drawn;
-    grp.texture = tex;
-    grp.doubleSided = mesh->doubleSided;
-    grp.items.push_back({glm::dot(c - cam.position, cam.forward) - radius, makeInstance(m, *mr)});
+    const float order = glm::dot(c - cam.position, cam.forward) - radius;
+    auto add = [&](const Mesh* drawn, float within) {
+      OpaqueGroup& grp = items.opaque[{drawn, tex}];
+      grp.mesh = drawn;
+      grp.texture = tex;
+      grp.doubleSided = mesh->doubleSided;
+      grp.items.push_back({{order, within}, makeInstance(m, *mr)});
+    };
+    if (mesh->triangleCount() < kChunkedMeshTriangles) {
+      add(&g.levelOfDetail(*mesh, pixels), 0);
+      continue;
+    }
+    for (const Mesh& part : g.partsOf(*mesh)) {
+      const Vec3 pc(m * Vec4(part.bounds.center(), 1));
+      const float pr = part.bounds.radius() * scale;
+      if (cam.planes.sphereVisible(pc, pr) && cam.pixelRadius(pc, pr) >= CameraPass::kMinPixelRadius)
+        add(&part, glm::dot(pc - cam.position, cam.forward) - pr);
+    }
   }
 
   for (const SpriteRenderer* sr : SpriteRenderer::all())

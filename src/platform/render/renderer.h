@@ -25,7 +25,7 @@ class Window;
 struct RenderStats {
   int cameras = 0;
   int drawCalls = 0;
-  int meshInstances = 0;  // opaque and blended meshes drawn
+  int meshInstances = 0;  // opaque and blended meshes drawn (a large one: each part drawn)
   int culled = 0;         // meshes outside every camera's view
   std::uint64_t triangles = 0;
   int uiQuads = 0;        // quads and glyphs drawn over the 3D view
