@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -58,7 +59,7 @@ struct Display {
 struct Results {
   bool ran = false;
   double median = 0, p90 = 0, p99 = 0, worst = 0, workMedian = 0, workP99 = 0;
-  float renderScale = 1;
+  float smallestScale = 1;  // the automatic render scale's smallest choice during the run
   aero::RenderStats stats;
 } results;
 
@@ -104,6 +105,7 @@ void BM_LevelPacing(benchmark::State& state) {
   Clock::time_point swapped = Clock::now();
   for (auto _ : state) {
     double slept = loop();
+    results.smallestScale = std::min(results.smallestScale, renderer.stats().renderScale);
     Clock::time_point now = Clock::now();
     double seconds = std::chrono::duration<double>(now - swapped).count();
     swapped = now;
@@ -138,6 +140,7 @@ void printSummary() {
   if (!r.ran) return;
   std::printf("\n%s, aircraft %d, autopilot, %d x %d window, %d frames after %d of warm-up\n", kScene, kAircraft,
               kWidth, kHeight, kFrames, kWarmup);
+  std::printf("  render scale: automatic, smallest choice %.2f\n", r.smallestScale);
   std::printf("  last frame: %d meshes drawn (%d culled), %llu triangles, %d draw calls\n", r.stats.meshInstances,
               r.stats.culled, static_cast<unsigned long long>(r.stats.triangles), r.stats.drawCalls);
   std::printf("  %-28s %8.2f ms   goal <= %.1f ms   %s\n", "between swaps, median", r.median, kGoalMs,
