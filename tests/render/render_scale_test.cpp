@@ -28,10 +28,10 @@ float scaleAfter(const Runs& runs) {
   return c.scale();
 }
 
-// `times` rounds of `quick` frames at `share` and one at `longShare`.
-Runs spaced(int times, int quick, double share, double longShare) {
+// `runs` over and over, `times` times.
+Runs repeat(int times, const Runs& runs) {
   Runs out;
-  for (int i = 0; i < times; ++i) out.insert(out.end(), {{quick, share}, {1, longShare}});
+  for (int i = 0; i < times; ++i) out.insert(out.end(), runs.begin(), runs.end());
   return out;
 }
 
@@ -42,15 +42,15 @@ TEST(RenderScaleController, StepsDownWhenFramesRunLongAndBackUpOnlyWellInsideThe
     float scale;
   } cases[] = {
       {"frames well inside the budget", {{600, 0.4}}, 1.0f},
-      {"a second of long frames: one step down", {{30, 1.2}}, 0.85f},
-      {"not yet a second's worth", {{29, 1.2}}, 1.0f},
-      {"two seconds: two steps", {{60, 1.2}}, 0.7f},
+      {"a second of long frames: one step down", {{60, 1.2}}, 0.85f},
+      {"not yet a second's worth", {{59, 1.2}}, 1.0f},
+      {"two seconds: two steps", {{120, 1.2}}, 0.7f},
       {"never below the floor", {{3000, 3.0}}, 0.5f},
-      {"one long frame in fifteen", spaced(20, 14, 0.4, 1.5), 1.0f},
-      {"one long frame in five, for a second", spaced(6, 4, 0.4, 1.5), 0.85f},
-      {"in between: the step down stays", {{30, 1.2}, {600, 0.7}}, 0.85f},
-      {"quick again for two seconds: back up", {{30, 1.2}, {120, 0.3}}, 1.0f},
-      {"quick again, but not for two seconds", {{30, 1.2}, {119, 0.3}}, 0.85f},
+      {"one slow frame in three moves nothing", repeat(100, {{2, 0.4}, {1, 2.5}}), 1.0f},
+      {"two slow frames in three, for a second: one step", repeat(20, {{1, 0.4}, {2, 1.5}}), 0.85f},
+      {"in between: the step down stays", {{60, 1.2}, {600, 0.7}}, 0.85f},
+      {"quick again for two seconds: back up", {{60, 1.2}, {120, 0.3}}, 1.0f},
+      {"quick again, but not for two seconds", {{60, 1.2}, {119, 0.3}}, 0.85f},
       {"loads and pauses are no frames running long", {{200, 0.25 / kBudget * 1.2}}, 1.0f},
       {"frames no window presented count for nothing", {{200, 0.0}}, 1.0f},
   };
@@ -63,7 +63,7 @@ TEST(RenderScaleController, ResetStartsAgainAtFullSize) {
   ASSERT_LT(c.scale(), 1.0f);
   c.reset();
   EXPECT_FLOAT_EQ(c.scale(), 1.0f);
-  for (int i = 0; i < 29; ++i) c.update(1.5 * kBudget, kBudget);
+  for (int i = 0; i < 59; ++i) c.update(1.5 * kBudget, kBudget);
   EXPECT_FLOAT_EQ(c.scale(), 1.0f) << "the frames before the reset are forgotten";
 }
 

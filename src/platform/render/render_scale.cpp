@@ -7,10 +7,10 @@ namespace aero {
 
 namespace {
 
-// The share of its budget that 90 % of the last `frames` frames stayed within.
-double p90(const std::vector<double>& shares, int frames) {
+// The median share of its budget over the last `frames` frames.
+double median(const std::vector<double>& shares, int frames) {
   std::vector<double> last(shares.end() - frames, shares.end());
-  auto at = last.begin() + static_cast<std::ptrdiff_t>(last.size() * 9 / 10);
+  auto at = last.begin() + static_cast<std::ptrdiff_t>(last.size() / 2);
   std::nth_element(last.begin(), at, last.end());
   return *at;
 }
@@ -22,10 +22,10 @@ float RenderScaleController::update(double workSeconds, double budgetSeconds) {
   shares_.push_back(workSeconds / budgetSeconds);
   const int lastStep = static_cast<int>(std::size(kSteps)) - 1;
   const int n = static_cast<int>(shares_.size());
-  if (step_ < lastStep && n >= kDownFrames && p90(shares_, kDownFrames) > kLong) {
+  if (step_ < lastStep && n >= kDownFrames && median(shares_, kDownFrames) > kLong) {
     ++step_;
     shares_.clear();
-  } else if (step_ > 0 && n >= kUpFrames && p90(shares_, kUpFrames) < kShort) {
+  } else if (step_ > 0 && n >= kUpFrames && median(shares_, kUpFrames) < kShort) {
     --step_;
     shares_.clear();
   } else if (n > kUpFrames) {

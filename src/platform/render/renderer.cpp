@@ -173,35 +173,42 @@ struct Blended {
 // ---- the scaled 3D view -------------------------------------------------------------------------
 
 // Where the cameras draw at a render scale under 1: colour and depth at the scaled size, then
-// stretched over the back buffer before the UI is drawn at full resolution.
+// stretched over the back buffer before the UI is drawn at full resolution. The target is as
+// large as the window and the view takes its lower left corner, so a change of scale costs no
+// new target (only a change of the window's size does).
 struct ScaledTarget {
   GLuint fbo = 0, color = 0, depth = 0;
-  int width = 0, height = 0;
+  int width = 0, height = 0;  // of the target
+  int viewWidth = 0, viewHeight = 0;
 
-  // Binds the target at `w` x `h` (made or resized as needed), cleared black.
-  void begin(int w, int h) {
-    if (!fbo || w != width || h != height) {
+  // Binds the target for a window of `W` x `H` (made or resized as needed) with its view of
+  // `w` x `h` cleared black.
+  void begin(int W, int H, int w, int h) {
+    if (!fbo || W != width || H != height) {
       release();
       glGenFramebuffers(1, &fbo);
       glGenTextures(1, &color);
       glBindTexture(GL_TEXTURE_2D, color);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, W, H, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glGenRenderbuffers(1, &depth);
       glBindRenderbuffer(GL_RENDERBUFFER, depth);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, W, H);
       glBindFramebuffer(GL_FRAMEBUFFER, fbo);
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-      width = w, height = h;
+      width = W, height = H;
     }
+    viewWidth = w, viewHeight = h;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, w, h);
-    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);  // only the view's corner is cleared
+    glScissor(0, 0, w, h);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
   }
 
   // Stretches the target over the back buffer's `W` x `H` and binds the back buffer again.
@@ -209,7 +216,7 @@ struct ScaledTarget {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, viewWidth, viewHeight, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
@@ -218,7 +225,7 @@ struct ScaledTarget {
     if (color) glDeleteTextures(1, &color);
     if (depth) glDeleteRenderbuffers(1, &depth);
     fbo = color = depth = 0;
-    width = height = 0;
+    width = height = viewWidth = viewHeight = 0;
   }
 };
 
@@ -940,7 +947,7 @@ void Renderer::render() {
   const bool scaled = scale < 1;
   const int w = scaled ? std::max(1, static_cast<int>(std::lround(W * scale))) : W;
   const int h = scaled ? std::max(1, static_cast<int>(std::lround(H * scale))) : H;
-  if (scaled) g.scaled.begin(w, h);
+  if (scaled) g.scaled.begin(W, H, w, h);
   const SceneLighting lighting = RenderSettings::effective();
   const std::vector<TextMesh*> textMeshes = worldTexts();
   for (Camera* camera : Camera::allCameras()) {
