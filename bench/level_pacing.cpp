@@ -3,6 +3,9 @@
 // game runs (events, the frame at the real time step, swap with its 60 Hz hold).
 //   between swaps: the time from one presented frame to the next, what a player sees; goal: the
 //                  median and the 99th percentile at most 16.7 ms;
+//   handed over:   the time between the moments the swap hands its frames to the display, before
+//                  the present's own copy (whose length varies by a few tenths of a millisecond
+//                  under Xvfb); no goal, it shows how much of the spread is the present's;
 //   work:          the same without the swap's sleep (frame, drawing and presenting), the headroom
 //                  left under the 60 Hz hold.
 // A summary at the end prints each figure against its goal ("goal met" or "MISSED").
@@ -58,7 +61,7 @@ struct Display {
 
 struct Results {
   bool ran = false;
-  double median = 0, p90 = 0, p99 = 0, worst = 0, workMedian = 0, workP99 = 0;
+  double median = 0, p90 = 0, p99 = 0, worst = 0, workMedian = 0, workP99 = 0, handedMedian = 0, handedP99 = 0;
   float smallestScale = 1;  // the automatic render scale's smallest choice during the run
   aero::RenderStats stats;
 } results;
@@ -99,10 +102,12 @@ void BM_LevelPacing(benchmark::State& state) {
   };
   for (int i = 0; i < kWarmup; ++i) loop();
 
-  std::vector<double> between, work;
+  std::vector<double> between, work, handed;
   between.reserve(kFrames);
   work.reserve(kFrames);
+  handed.reserve(kFrames);
   Clock::time_point swapped = Clock::now();
+  double presented = window.presentedAt();
   for (auto _ : state) {
     double slept = loop();
     results.smallestScale = std::min(results.smallestScale, renderer.stats().renderScale);
@@ -112,6 +117,8 @@ void BM_LevelPacing(benchmark::State& state) {
     state.SetIterationTime(seconds);
     between.push_back(seconds * 1000);
     work.push_back((seconds - slept) * 1000);
+    handed.push_back((window.presentedAt() - presented) * 1000);
+    presented = window.presentedAt();
   }
   results.median = percentile(between, 0.5);
   results.p90 = percentile(between, 0.90);
@@ -119,6 +126,8 @@ void BM_LevelPacing(benchmark::State& state) {
   results.worst = percentile(between, 1.0);
   results.workMedian = percentile(work, 0.5);
   results.workP99 = percentile(work, 0.99);
+  results.handedMedian = percentile(handed, 0.5);
+  results.handedP99 = percentile(handed, 0.99);
   results.stats = renderer.stats();
   results.ran = true;
   state.counters["median_ms"] = results.median;
@@ -148,6 +157,7 @@ void printSummary() {
   std::printf("  %-28s %8.2f ms   goal <= %.1f ms   %s\n", "between swaps, p99", r.p99, kGoalMs,
               verdict(r.p99 <= kGoalMs));
   std::printf("  %-28s %8.2f ms, worst %.2f ms\n", "between swaps, p90", r.p90, r.worst);
+  std::printf("  %-28s %8.2f ms, p99 %.2f ms\n", "handed over, median", r.handedMedian, r.handedP99);
   std::printf("  %-28s %8.2f ms\n", "work (no sleep), median", r.workMedian);
   std::printf("  %-28s %8.2f ms\n", "work (no sleep), p99", r.workP99);
 }

@@ -282,12 +282,18 @@ void Window::swap() {
   const int requested = device::targetFrameRate();
   const int fps = requested > 0 ? requested : kUnrequestedFrameRate;
   const double period = 1.0 / fps;
-  const double rest = clock_.restBefore(seconds(), period);
+  const double start = seconds();
+  const double rest = clock_.restBefore(start, period);
   if (rest > 0) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+    // The thread may wake late from a sleep on a busy machine: the last millisecond is waited
+    // out awake, so the frame goes to the display on time.
+    constexpr double kAwake = 0.001;
+    if (rest > kAwake) std::this_thread::sleep_for(std::chrono::duration<double>(rest - kAwake));
+    while (seconds() < start + rest) std::this_thread::yield();
     lastSleep_ = rest;
   }
-  clock_.shown(seconds(), period);
+  presentedAt_ = seconds();
+  clock_.shown(presentedAt_, period);
   SDL_GL_SwapWindow(window_);
   const double now = seconds();
   lastWork_ = std::max(0.0, now - lastReturn_ - lastSleep_);

@@ -106,6 +106,9 @@ class Window {
   // Seconds from the swap() before the last (or open()) to the end of the last, less its sleep:
   // the last frame's own work (updating, drawing, presenting).
   double lastFrameWork() const { return lastWork_; }
+  // When the last swap() handed its frame to the display, in seconds of the SDL performance
+  // counter (the present itself, a copy under a virtual display, follows).
+  double presentedAt() const { return presentedAt_; }
 
   // The back buffer as drawn so far this frame.
   PixelBuffer readPixels() const;
@@ -131,6 +134,7 @@ class Window {
   double lastSleep_ = 0;
   double lastWork_ = 0;
   double lastReturn_ = 0;  // when the last swap() returned
+  double presentedAt_ = 0;
 };
 
 }  // namespace aero
