@@ -3,7 +3,8 @@
 // 1280 x 720 under Mesa's llvmpipe in a private Xvfb. The clock runs over the renderer's phase
 // and a glFinish, not over presenting the frame. Reported: the median and the 99th percentile
 // of the frame time against the 16.7 ms budget of 60 frames per second ("vs_budget" below 1
-// meets it).
+// meets it), at full render scale: the figure is what the full-size view costs, not what the
+// automatic render scale would make of it. A summary at the end says "goal met" or "MISSED".
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -18,6 +19,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -180,6 +182,7 @@ void BM_RenderFrame(benchmark::State& state) {
   }
   Engine& e = Engine::get();
   e.reset();
+  Prefs::global().setInt(kRenderScaleKey, 100);
   d.window.syncScreenSize();
   Renderer& renderer = Renderer::get();
   renderer.attach(d.window);
@@ -214,7 +217,10 @@ void BM_RenderFrame(benchmark::State& state) {
               st.meshInstances, st.culled, static_cast<unsigned long long>(st.triangles), st.uiQuads, st.drawCalls);
   std::printf("render_frame: median %.2f ms, p99 %.2f ms; budget %.1f ms: median/budget %.2f, p99/budget %.2f\n",
               median, p99, kBudgetMs, median / kBudgetMs, p99 / kBudgetMs);
+  std::printf("render_frame: at render scale %.2f, p99 %.2f ms against %.1f ms: %s\n", st.renderScale, p99, kBudgetMs,
+              p99 <= kBudgetMs ? "goal met" : "MISSED");
   renderer.detach();
+  Prefs::global().reset();
   e.reset();
 }
 BENCHMARK(BM_RenderFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);

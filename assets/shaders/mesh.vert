@@ -1,8 +1,9 @@
 #version 330 core
 #include "fog.glsl"
 // Ambient, the sun and fog per vertex (the low-poly faces are flat, so nothing is lost and the
-// software rasteriser saves the work per pixel); point and spot lights per pixel, as they vary
-// across large faces.
+// software rasteriser saves the work per pixel), folded into one scale and one offset of the
+// texel: colour x light x fog, and the fog colour's share. The POINT_LIGHTS build also hands on
+// what the per-pixel lights need.
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -18,23 +19,32 @@ uniform mat4 uViewProj;
 uniform vec3 uAmbient;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
+out vec2 vUv;
+out vec4 vShade;   // rgb: colour x (ambient + sun) x fog factor; a: the colour's alpha
+out vec3 vFogAdd;  // fog colour x (1 - fog factor)
+#ifdef POINT_LIGHTS
 out vec3 vPos;
 out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vLight;
-out float vFog;
+out vec3 vColorFog;  // colour x fog factor, what the point lights scale
 flat out float vUnlit;
+#endif
 void main() {
   vec4 w = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
-  vPos = w.xyz;
   // The inverse transpose of rotation x scale is rotation x scale^-1 = M x scale^-2.
-  vNormal = normalize(mat3(iM0.xyz, iM1.xyz, iM2.xyz) * (aNormal * iParams.yzw));
+  vec3 normal = normalize(mat3(iM0.xyz, iM1.xyz, iM2.xyz) * (aNormal * iParams.yzw));
   vUv = aUv * iUv.xy + iUv.zw;
-  vColor = aColor * iColor;
-  vUnlit = iParams.x;
+  vec4 color = aColor * iColor;
+  bool unlit = iParams.x > 0.5;
   // Both sides of a two-sided face take the sun as its front does.
-  vLight = vUnlit > 0.5 ? vec3(1.0) : uAmbient + uSunColor * max(dot(vNormal, -uSunDir), 0.0);
-  vFog = fogFactor(vPos);
+  vec3 light = unlit ? vec3(1.0) : uAmbient + uSunColor * max(dot(normal, -uSunDir), 0.0);
+  float fog = fogFactor(w.xyz);
+  vShade = vec4(color.rgb * light * fog, color.a);
+  vFogAdd = uFogColor * (1.0 - fog);
+#ifdef POINT_LIGHTS
+  vPos = w.xyz;
+  vNormal = normal;
+  vColorFog = color.rgb * fog;
+  vUnlit = iParams.x;
+#endif
   gl_Position = uViewProj * w;
 }

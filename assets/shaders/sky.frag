@@ -1,11 +1,10 @@
 #version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vDir;
+in vec3 vRotatedDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec4 uTint;
-uniform float uRotation;  // degrees about y
 uniform int uHasTex;
 uniform sampler2D uTex;
 uniform int uClouds;
@@ -19,11 +18,8 @@ float noise(vec2 p) {
   return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
 }
 void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-  float r = radians(uRotation);
-  vec3 rd = vec3(cos(r) * dir.x + sin(r) * dir.z, dir.y, -sin(r) * dir.x + cos(r) * dir.z);
+  vec3 dir = normalize(vDir);
+  vec3 rd = normalize(vRotatedDir);
   vec3 col;
   if (uHasTex == 1) {
     vec2 uv = vec2(atan(rd.x, rd.z) / 6.2831853 + 0.5, asin(clamp(rd.y, -1.0, 1.0)) / 3.1415927 + 0.5);

@@ -27,6 +27,8 @@ int runWindowed(RunSetup& setup) {
     return 2;
   }
   Renderer::get().attach(window);
+  // A fixed step is a reproducible run: its pictures stay at full size on a busy machine too.
+  Renderer::get().setAutomaticScale(!opt.dt);
   device::applyScreenSleep();
   if (!startFirstScene(opt)) {
     Renderer::get().detach();

@@ -45,14 +45,26 @@ std::string infoLog(GLuint object, bool isProgram) {
   return log;
 }
 
+// `defines` go after the #version line, which GLSL wants first; the line numbers stay the file's.
+void addDefines(std::string& text, const std::vector<std::string>& defines) {
+  if (defines.empty()) return;
+  std::size_t firstLine = text.find('\n');
+  if (firstLine == std::string::npos) return;
+  std::string block;
+  for (const std::string& d : defines) block += "#define " + d + "\n";
+  block += "#line 2 0\n";
+  text.insert(firstLine + 1, block);
+}
+
 // 0, with the error logged, when the file cannot be read or does not compile.
-GLuint compile(GLenum kind, const std::string& file) {
+GLuint compile(GLenum kind, const std::string& file, const std::vector<std::string>& defines) {
   std::string error;
   std::optional<ShaderSource> source = shaderSource(file, error);
   if (!source) {
     logError(error);
     return 0;
   }
+  addDefines(source->text, defines);
   GLuint s = glCreateShader(kind);
   const char* text = source->text.c_str();
   glShaderSource(s, 1, &text, nullptr);
@@ -103,9 +115,9 @@ std::optional<ShaderSource> shaderSource(const std::string& file, std::string& e
   return out;
 }
 
-GLuint loadProgram(const std::string& vertexFile, const std::string& fragmentFile) {
-  GLuint v = compile(GL_VERTEX_SHADER, vertexFile);
-  GLuint f = v ? compile(GL_FRAGMENT_SHADER, fragmentFile) : 0;
+GLuint loadProgram(const std::string& vertexFile, const std::string& fragmentFile, const std::vector<std::string>& defines) {
+  GLuint v = compile(GL_VERTEX_SHADER, vertexFile, defines);
+  GLuint f = v ? compile(GL_FRAGMENT_SHADER, fragmentFile, defines) : 0;
   if (!v || !f) {
     if (v) glDeleteShader(v);
     return 0;

@@ -30,9 +30,11 @@ struct ShaderSource {
 };
 // The source of `file`; nullopt with `error` naming the file that could not be read.
 std::optional<ShaderSource> shaderSource(const std::string& file, std::string& error);
-// Reads, compiles and links the two files. On failure logs one error naming the file with GL's
-// message and returns 0: the caller then draws nothing with it.
-GLuint loadProgram(const std::string& vertexFile, const std::string& fragmentFile);
+// Reads, compiles and links the two files, each with `#define NAME` for every one of `defines`.
+// On failure logs one error naming the file with GL's message and returns 0: the caller then
+// draws nothing with it.
+GLuint loadProgram(const std::string& vertexFile, const std::string& fragmentFile,
+                   const std::vector<std::string>& defines = {});
 
 // A program the batch draws with and its texture uniforms, looked up once after linking.
 struct BatchProgram {

@@ -8,11 +8,15 @@
 #include <variant>
 
 #include "platform/core/log.h"
+#include "platform/device/device.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/font.h"
 #include "platform/render/gpu.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_chunks.h"
+#include "platform/render/mesh_lod.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
@@ -44,9 +48,9 @@ struct MeshProgram {
   GLint lightCount = -1, lightPos = -1, lightColor = -1, lightDir = -1;
   FogUniforms fog;
 
-  static MeshProgram link() {
+  static MeshProgram link(const std::vector<std::string>& defines = {}) {
     MeshProgram p;
-    p.id = gpu::loadProgram("mesh.vert", "mesh.frag");
+    p.id = gpu::loadProgram("mesh.vert", "mesh.frag", defines);
     if (!p.id) return p;
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.viewProj = at("uViewProj"), p.tex = at("uTex"), p.textured = at("uTextured");
@@ -167,51 +171,154 @@ struct Blended {
   Mat4 model;
 };
 
+// ---- the scaled 3D view -------------------------------------------------------------------------
+
+// Where the cameras draw at a render scale under 1: colour and depth at the scaled size, then
+// stretched over the back buffer before the UI is drawn at full resolution. The target is as
+// large as the window and the view takes its lower left corner, so a change of scale costs no
+// new target (only a change of the window's size does).
+struct ScaledTarget {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int width = 0, height = 0;  // of the target
+  int viewWidth = 0, viewHeight = 0;
+
+  // Binds the target for a window of `W` x `H` (made or resized as needed) with its view of
+  // `w` x `h` cleared black.
+  void begin(int W, int H, int w, int h) {
+    if (!fbo || W != width || H != height) {
+      release();
+      glGenFramebuffers(1, &fbo);
+      glGenTextures(1, &color);
+      glBindTexture(GL_TEXTURE_2D, color);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, W, H, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glGenRenderbuffers(1, &depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, W, H);
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+      width = W, height = H;
+    }
+    viewWidth = w, viewHeight = h;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, w, h);
+    glEnable(GL_SCISSOR_TEST);  // only the view's corner is cleared
+    glScissor(0, 0, w, h);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  }
+
+  // Stretches the target over the back buffer's `W` x `H` and binds the back buffer again.
+  void end(int W, int H) {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, viewWidth, viewHeight, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  void release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (color) glDeleteTextures(1, &color);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    fbo = color = depth = 0;
+    width = height = viewWidth = viewHeight = 0;
+  }
+};
+
 // ---- GPU state ----------------------------------------------------------------------------------
 
 struct GpuState {
-  MeshProgram meshProgram;
+  MeshProgram meshProgram;     // ambient, sun and fog, all per vertex
+  MeshProgram meshLitProgram;  // and the point and spot lights per pixel
   SkyProgram skyProgram;
   WorldBatchProgram batchProgram;
   overlay::Program uiProgram;
   GLuint instanceVbo = 0;
   GLuint emptyVao = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes;
+  std::unordered_map<const Mesh*, std::unique_ptr<MeshLods>> lods;
+  struct Parts {
+    std::uint64_t version = 0;
+    std::vector<Mesh> meshes;
+  };
+  std::unordered_map<const Mesh*, std::unique_ptr<Parts>> parts;  // of meshes drawn in parts
   gpu::TextureCache textures;
   gpu::Batch batch;
   RenderTargetBuffer targets;
+  ScaledTarget scaled;
   std::vector<MeshInstance> instances;
   bool ok = false;
 
   bool init() {
     meshProgram = MeshProgram::link();
+    if (meshProgram.id) meshLitProgram = MeshProgram::link({"POINT_LIGHTS"});  // one error for one broken file
     skyProgram = SkyProgram::link();
     batchProgram = WorldBatchProgram::link();
     uiProgram = overlay::createProgram();
     glGenBuffers(1, &instanceVbo);
     glGenVertexArrays(1, &emptyVao);
     batch.init();
-    ok = meshProgram.id && skyProgram.id && batchProgram.batch.id && uiProgram.batch.id;
+    ok = meshProgram.id && meshLitProgram.id && skyProgram.id && batchProgram.batch.id && uiProgram.batch.id;
     return ok;
   }
 
   void release() {
-    for (auto& [m, g] : meshes) {
-      glDeleteVertexArrays(1, &g.vao);
-      glDeleteBuffers(1, &g.vbo);
-      glDeleteBuffers(1, &g.ibo);
-    }
+    for (auto& [m, g] : meshes) deleteBuffers(g);
     meshes.clear();
+    lods.clear();
+    parts.clear();
     textures.release();
     batch.release();
     targets.release();
-    for (GLuint p : {meshProgram.id, skyProgram.id, batchProgram.batch.id, uiProgram.batch.id})
+    scaled.release();
+    for (GLuint p : {meshProgram.id, meshLitProgram.id, skyProgram.id, batchProgram.batch.id, uiProgram.batch.id})
       if (p) glDeleteProgram(p);
     if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
-    meshProgram = {}, skyProgram = {}, batchProgram = {}, uiProgram = {};
+    meshProgram = {}, meshLitProgram = {}, skyProgram = {}, batchProgram = {}, uiProgram = {};
     instanceVbo = emptyVao = 0;
     ok = false;
+  }
+
+  static void deleteBuffers(GpuMesh& g) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+  }
+
+  // What to draw of `mesh` when it covers `radiusPixels` on screen: a coarser copy when far,
+  // made the first time it is seen that far (and again when the mesh changed).
+  const Mesh& levelOfDetail(const Mesh& mesh, float radiusPixels) {
+    if (!MeshLods::mayCoarsen(mesh, radiusPixels)) return mesh;
+    std::unique_ptr<MeshLods>& l = lods[&mesh];
+    if (!l || l->version() != mesh.version()) {
+      // The old copies' buffers go with them: a new copy may get the freed one's address.
+      for (std::size_t i = 0; l && i < l->levels(); ++i) forget(&l->level(i));
+      l = std::make_unique<MeshLods>(mesh);
+    }
+    return l->pick(radiusPixels);
+  }
+
+  // A large mesh's parts, made on first use (and again when the mesh changed).
+  const std::vector<Mesh>& partsOf(const Mesh& mesh) {
+    std::unique_ptr<Parts>& p = parts[&mesh];
+    if (!p || p->version != mesh.version()) {
+      for (std::size_t i = 0; p && i < p->meshes.size(); ++i) forget(&p->meshes[i]);
+      p = std::make_unique<Parts>(Parts{mesh.version(), meshChunks(mesh)});
+    }
+    return p->meshes;
+  }
+
+  void forget(const Mesh* m) {
+    auto it = meshes.find(m);
+    if (it == meshes.end()) return;
+    deleteBuffers(it->second);
+    meshes.erase(it);
   }
 
   const GpuMesh* mesh(const Mesh* m) {
@@ -279,11 +386,12 @@ struct CameraPass {
   bool orthographic;
   float pixelScale;  // pixels per metre: at 1 m of depth (perspective) or anywhere (orthographic)
 
-  // Things under about a pixel across are dropped: far props cost vertices and show nothing.
-  bool tooSmall(const Vec3& center, float radius) const {
+  // The radius on screen, in pixels, of a sphere at `center`.
+  float pixelRadius(const Vec3& center, float radius) const {
     float depth = orthographic ? 1.0f : std::max(glm::dot(center - position, forward), 1e-3f);
-    return radius * pixelScale / depth < kMinPixelRadius;
+    return radius * pixelScale / depth;
   }
+  // Things under about a pixel across are dropped: far props cost vertices and show nothing.
   static constexpr float kMinPixelRadius = 0.75f;
 };
 
@@ -292,7 +400,10 @@ struct OpaqueGroup {
   const Mesh* mesh;
   const Texture* texture;
   bool doubleSided;
-  std::vector<std::pair<float, MeshInstance>> items;  // by depth in view
+  // Near to far by depth in view; a large mesh's parts all take the whole mesh's place in that
+  // order (so what wins a tie of depths stays the same) and go near to far among themselves.
+  using Order = std::pair<float, float>;
+  std::vector<std::pair<Order, MeshInstance>> items;
 };
 
 // What one camera sees, sorted into its passes.
@@ -309,6 +420,8 @@ struct PassContext {
   const CameraPass& cam;
   const SceneLighting& lighting;
   RenderStats& stats;
+  std::vector<const Light*> pointLights;  // the four nearest the camera's reach, nearest first
+  const MeshProgram* meshProgram = nullptr;  // the lit build only when there are point lights
   bool batchOpen = false;
 
   void openBatch();
@@ -335,22 +448,29 @@ Sun sunLight() {
   return {sun ? glm::normalize(sun->transform()->forward()) : Vec3(0, -1, 0), sun ? rgbOf(sun->color, sun->intensity) : Vec3(0)};
 }
 
-void setLightUniforms(const MeshProgram& p, const SceneLighting& s, const CameraPass& cam) {
-  glUniform3fv(p.ambient, 1, &rgbOf(s.ambientColor)[0]);
-  const Sun sun = sunLight();
-  glUniform3fv(p.sunDir, 1, &sun.direction[0]);
-  glUniform3fv(p.sunColor, 1, &sun.color[0]);
-
-  // The four point or spot lights nearest the camera's reach.
+// The four point or spot lights nearest the camera's reach.
+std::vector<const Light*> nearestPointLights(const CameraPass& cam) {
   std::vector<std::pair<float, const Light*>> near;
   for (const Light* l : Light::all())
     if (l->type != Light::Type::Directional && l->range > 0 && l->intensity > 0)
       near.push_back({glm::length(l->transform()->position() - cam.position) - l->range, l});
   std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
   if (near.size() > 4) near.resize(4);
+  std::vector<const Light*> out;
+  for (auto& [reach, l] : near) out.push_back(l);
+  return out;
+}
+
+void setLightUniforms(const MeshProgram& p, const SceneLighting& s, const std::vector<const Light*>& near) {
+  glUniform3fv(p.ambient, 1, &rgbOf(s.ambientColor)[0]);
+  const Sun sun = sunLight();
+  glUniform3fv(p.sunDir, 1, &sun.direction[0]);
+  glUniform3fv(p.sunColor, 1, &sun.color[0]);
+  if (p.lightCount < 0) return;  // the build without point lights
+
   Vec4 pos[4], col[4], dir[4];
   for (std::size_t i = 0; i < near.size(); ++i) {
-    const Light* l = near[i].second;
+    const Light* l = near[i];
     pos[i] = Vec4(l->transform()->position(), l->range);
     col[i] = Vec4(rgbOf(l->color, l->intensity), 1);
     dir[i] = l->type == Light::Type::Spot
@@ -437,7 +557,7 @@ void clearView(const Camera& camera) {
 }
 
 // Culls the meshes and sorts what the camera sees into opaque groups and blended items.
-CameraItems collect(const CameraPass& cam, const std::vector<TextMesh*>& textMeshes, RenderStats& stats) {
+CameraItems collect(GpuState& g, const CameraPass& cam, const std::vector<TextMesh*>& textMeshes, RenderStats& stats) {
   CameraItems items;
   for (const MeshRenderer* mr : MeshRenderer::all()) {
     if (!layerVisible(*mr->object(), cam.cullingMask)) continue;
@@ -452,7 +572,8 @@ CameraItems collect(const CameraPass& cam, const std::vector<TextMesh*>& textMes
     float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
     if (mr->castShadow) items.casters.push_back(mr);
     const float radius = mesh->bounds.radius() * scale;
-    if (!cam.planes.sphereVisible(c, radius) || cam.tooSmall(c, radius)) {
+    const float pixels = cam.pixelRadius(c, radius);
+    if (!cam.planes.sphereVisible(c, radius) || pixels < CameraPass::kMinPixelRadius) {
       ++stats.culled;
       continue;
     }
@@ -461,11 +582,24 @@ CameraItems collect(const CameraPass& cam, const std::vector<TextMesh*>& textMes
       continue;
     }
     const Texture* tex = mr->texture.get();
-    OpaqueGroup& grp = items.opaque[{mesh, tex}];
-    grp.mesh = mesh;
-    grp.texture = tex;
-    grp.doubleSided = mesh->doubleSided;
-    grp.items.push_back({glm::dot(c - cam.position, cam.forward) - radius, makeInstance(m, *mr)});
+    const float order = glm::dot(c - cam.position, cam.forward) - radius;
+    auto add = [&](const Mesh* drawn, float within) {
+      OpaqueGroup& grp = items.opaque[{drawn, tex}];
+      grp.mesh = drawn;
+      grp.texture = tex;
+      grp.doubleSided = mesh->doubleSided;
+      grp.items.push_back({{order, within}, makeInstance(m, *mr)});
+    };
+    if (mesh->triangleCount() < kChunkedMeshTriangles) {
+      add(&g.levelOfDetail(*mesh, pixels), 0);
+      continue;
+    }
+    for (const Mesh& part : g.partsOf(*mesh)) {
+      const Vec3 pc(m * Vec4(part.bounds.center(), 1));
+      const float pr = part.bounds.radius() * scale;
+      if (cam.planes.sphereVisible(pc, pr) && cam.pixelRadius(pc, pr) >= CameraPass::kMinPixelRadius)
+        add(&part, glm::dot(pc - cam.position, cam.forward) - pr);
+    }
   }
 
   for (const SpriteRenderer* sr : SpriteRenderer::all())
@@ -489,7 +623,7 @@ CameraItems collect(const CameraPass& cam, const std::vector<TextMesh*>& textMes
 // Opaque meshes, one instanced call per mesh and texture.
 void drawOpaque(PassContext& px, std::map<std::pair<const Mesh*, const Texture*>, OpaqueGroup>& groups) {
   GpuState& g = px.g;
-  const MeshProgram& p = g.meshProgram;
+  const MeshProgram& p = *px.meshProgram;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -497,7 +631,7 @@ void drawOpaque(PassContext& px, std::map<std::pair<const Mesh*, const Texture*>
   glUseProgram(p.id);
   glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &px.cam.viewProj[0][0]);
   glUniform1i(p.tex, 0);
-  setLightUniforms(p, px.lighting, px.cam);
+  setLightUniforms(p, px.lighting, px.pointLights);
   setFogUniforms(p.fog, px.lighting, px.cam);
   // Near to far, so the depth test spares the shading of what is hidden behind.
   std::vector<OpaqueGroup*> order;
@@ -610,8 +744,8 @@ void drawBlendedItem(PassContext& px, const MeshRenderer& mr, const Mat4& model)
   GpuState& g = px.g;
   const GpuMesh* gm = g.mesh(mr.mesh.get());
   if (!gm) return;
-  glUseProgram(g.meshProgram.id);
-  glUniform1i(g.meshProgram.textured, mr.texture.get() ? 1 : 0);
+  glUseProgram(px.meshProgram->id);
+  glUniform1i(px.meshProgram->textured, mr.texture.get() ? 1 : 0);
   MeshInstance in = makeInstance(model, mr);
   glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, sizeof(MeshInstance), &in, GL_STREAM_DRAW);
@@ -717,8 +851,9 @@ void drawCamera(GpuState& g, const Camera& camera, int W, int H, const SceneLigh
   CameraPass cam;
   if (!beginView(camera, W, H, cam)) return;
   clearView(camera);
-  CameraItems items = collect(cam, textMeshes, stats);
-  PassContext px{g, cam, lighting, stats};
+  CameraItems items = collect(g, cam, textMeshes, stats);
+  PassContext px{g, cam, lighting, stats, nearestPointLights(cam)};
+  px.meshProgram = px.pointLights.empty() ? &g.meshProgram : &g.meshLitProgram;
   drawOpaque(px, items.opaque);
   if (camera.clearFlags == Camera::ClearFlags::Skybox) drawSky(px);
   drawBlobShadows(px, items.casters);
@@ -777,6 +912,7 @@ Renderer::~Renderer() = default;
 void Renderer::attach(Window& window) {
   if (window_ && window_ != &window) detach();
   window_ = &window;
+  scaleController_.reset();
   if (!gpu_) {
     gpu_ = std::make_unique<Gpu>();
     if (!gpu_->init()) logWarning("the renderer draws nothing: a shader of " + gpu::shaderDir().string() + " did not build");
@@ -791,6 +927,16 @@ void Renderer::detach() {
   Engine::get().removeService(this);
 }
 
+float Renderer::chooseScale() {
+  const float fixed = fixedRenderScale(Prefs::global().getInt(kRenderScaleKey));
+  if (fixed > 0 || !automaticScale_) {
+    scaleController_.reset();  // the automatic choice starts again from full size
+    return fixed > 0 ? fixed : 1.0f;
+  }
+  const int fps = device::targetFrameRate() > 0 ? device::targetFrameRate() : Window::kUnrequestedFrameRate;
+  return scaleController_.update(window_->lastFrameWork(), 1.0 / fps);
+}
+
 void Renderer::render() {
   if (!window_ || !window_->isOpen() || !gpu_ || !gpu_->ok) return;
   Gpu& g = *gpu_;
@@ -802,11 +948,20 @@ void Renderer::render() {
   clearBackBuffer(W, H);
   const SceneLighting lighting = RenderSettings::effective();
   const std::vector<TextMesh*> textMeshes = worldTexts();
-  g.targets.drawDue([&](const Camera& camera, int w, int h) { drawCamera(g, camera, w, h, lighting, textMeshes, stats_); });
+  // Render targets before the scaled view: each binds its own buffer and keeps its own size.
+  g.targets.drawDue([&](const Camera& camera, int tw, int th) {
+    drawCamera(g, camera, tw, th, lighting, textMeshes, stats_);
+  });
+  const float scale = stats_.renderScale = chooseScale();
+  const bool scaled = scale < 1;
+  const int w = scaled ? std::max(1, static_cast<int>(std::lround(W * scale))) : W;
+  const int h = scaled ? std::max(1, static_cast<int>(std::lround(H * scale))) : H;
+  if (scaled) g.scaled.begin(W, H, w, h);
   for (Camera* camera : Camera::screenCameras()) {
     ++stats_.cameras;
-    drawCamera(g, *camera, W, H, lighting, textMeshes, stats_);
+    drawCamera(g, *camera, w, h, lighting, textMeshes, stats_);
   }
+  if (scaled) g.scaled.end(W, H);
   drawOverlayPass(g, W, H, stats_);
   glUseProgram(0);
   glBindVertexArray(0);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -112,6 +113,9 @@ bool Window::open(const WindowOptions& options, std::string* error) {
     return false;
   }
   setVsync(options.vsync);
+  // The frame hold sleeps to a due time; the default 50 us of timer slack would make every
+  // frame that late, and the spacing of frames uneven.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   keepLastFrame_ = options.keepLastFrame;
 
   device::applyScreenSleep();
@@ -119,7 +123,7 @@ bool Window::open(const WindowOptions& options, std::string* error) {
   followDeviceFullscreen();
   if (device::orientation() == device::Orientation::Portrait) setPortrait(true);
   syncScreenSize();
-  frameStart_ = seconds();
+  clock_.due = lastReturn_ = seconds();
   return true;
 }
 
@@ -279,23 +283,33 @@ void Window::keepFrame() {
 void Window::swap() {
   if (!window_) return;
   if (keepLastFrame_) keepFrame();
-  SDL_GL_SwapWindow(window_);
+  // The frame is drawn to the end first, the rest of its period slept, and only then shown: so
+  // frames reach the screen a period apart however long each took to draw. Shown as soon as
+  // drawn, every change in drawing time would shift one frame against its neighbours.
+  glFinish();
   lastSleep_ = 0;
   // Without a requested rate the loop still aims for the desktop's usual 60: vsync alone
   // cannot be trusted to pace it (a virtual display has none), and a loop that spins
   // would race the props that move a fixed amount per frame.
   const int requested = device::targetFrameRate();
   const int fps = requested > 0 ? requested : kUnrequestedFrameRate;
-  double now = seconds();
-  if (fps > 0) {
-    double rest = 1.0 / fps - (now - frameStart_);
-    if (rest > 0) {
-      std::this_thread::sleep_for(std::chrono::duration<double>(rest));
-      lastSleep_ = rest;
-      now = seconds();
-    }
+  const double period = 1.0 / fps;
+  const double start = seconds();
+  const double rest = clock_.restBefore(start, period);
+  if (rest > 0) {
+    // The thread may wake late from a sleep on a busy machine: the last millisecond is waited
+    // out awake, so the frame goes to the display on time.
+    constexpr double kAwake = 0.001;
+    if (rest > kAwake) std::this_thread::sleep_for(std::chrono::duration<double>(rest - kAwake));
+    while (seconds() < start + rest) std::this_thread::yield();
+    lastSleep_ = rest;
   }
-  frameStart_ = now;
+  presentedAt_ = seconds();
+  clock_.shown(presentedAt_, period);
+  SDL_GL_SwapWindow(window_);
+  const double now = seconds();
+  lastWork_ = std::max(0.0, now - lastReturn_ - lastSleep_);
+  lastReturn_ = now;
 }
 
 namespace {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/frame_clock.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -98,12 +99,19 @@ class Window {
 
   // The frame rate swap() holds when the device has no target.
   static constexpr int kUnrequestedFrameRate = 60;
-  // Presents the back buffer, then sleeps what is left of the frame at the device's target
-  // frame rate (kUnrequestedFrameRate when it has none).
+  // Finishes the frame's drawing, sleeps what is left of its period at the device's target
+  // frame rate (kUnrequestedFrameRate when it has none) on FrameClock's schedule, then presents
+  // the back buffer.
   void swap();
   void setVsync(bool on);
   // Seconds the last swap() slept to hold the target frame rate.
   double lastSleep() const { return lastSleep_; }
+  // Seconds from the swap() before the last (or open()) to the end of the last, less its sleep:
+  // the last frame's own work (updating, drawing, presenting).
+  double lastFrameWork() const { return lastWork_; }
+  // When the last swap() handed its frame to the display, in seconds of the SDL performance
+  // counter (the present itself, a copy under a virtual display, follows).
+  double presentedAt() const { return presentedAt_; }
 
   // The back buffer as drawn so far this frame.
   PixelBuffer readPixels() const;
@@ -126,8 +134,11 @@ class Window {
   int keptWidth_ = 0, keptHeight_ = 0;
   bool hasKept_ = false;
   int windowedWidth_ = 0, windowedHeight_ = 0;  // the size to come back to from fullscreen
-  double frameStart_ = 0;  // seconds, SDL performance counter
+  FrameClock clock_;  // seconds of the SDL performance counter
   double lastSleep_ = 0;
+  double lastWork_ = 0;
+  double lastReturn_ = 0;  // when the last swap() returned
+  double presentedAt_ = 0;
 };
 
 }  // namespace aero
