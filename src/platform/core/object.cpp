@@ -193,6 +193,12 @@ std::string Object::path() const {
   return parent_ ? parent_->path() + "/" + name_ : name_;
 }
 
+namespace {
+std::uint64_t g_componentsVersion = 1;
+}
+std::uint64_t Object::componentsVersion() { return g_componentsVersion; }
+void Object::componentsChanged() { ++g_componentsVersion; }
+
 Component* Object::addComponent(const ClassInfo& cls) {
   if (!cls.create) {
     logError("class " + cls.name + " cannot be added to " + path());
@@ -203,6 +209,7 @@ Component* Object::addComponent(const ClassInfo& cls) {
   c->class_ = &cls;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  componentsChanged();
   Engine::get().componentAdded(*raw);
   return raw;
 }

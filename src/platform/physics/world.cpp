@@ -242,7 +242,6 @@ void PhysicsWorld::destroyWorld() {
   config_.reset();
   compoundGraveyard_.clear();
   graveyard_.clear();
-  current_.clear();
   events_.clear();
 }
 
@@ -250,7 +249,8 @@ void PhysicsWorld::sceneLoaded(Scene&) {
   // A fresh world for the new scene; what survived the load is rebuilt into it.
   destroyWorld();
   createWorld();
-  std::erase_if(previous_, [](const auto& kv) { return !kv.second.a || !kv.second.b; });
+  std::erase_if(contacts_, [](const Contact& c) { return !c.a || !c.b; });
+  contactsChanged();
 }
 
 void PhysicsWorld::reset() {
@@ -261,7 +261,8 @@ void PhysicsWorld::reset() {
   colliders_.clear();
   bodies_.clear();
   bodyOf_.clear();
-  previous_.clear();
+  contacts_.clear();
+  contactsChanged();
   gravity_ = Vec3(0, -9.81f, 0);
   createWorld();
 }
@@ -330,6 +331,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   auto e = std::make_unique<ColliderEntry>();
   e->collider = &c;
   e->ref = &c;
+  e->id = (static_cast<std::uint64_t>(c.slot()) << 32) | c.generation();
   colliders_.push_back(std::move(e));
 }
 
@@ -564,12 +566,18 @@ void PhysicsWorld::syncBodyFields(BodyEntry& e) {
   if (e.inWorld && (!live || readd)) removeBodyFromWorld(e);
 
   if (rebuild) {
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(e.solids.size()));
-    for (ColliderEntry* c : e.solids) compound->addChildShape(c->local, c->shape.get());
     if (e.compound) compoundGraveyard_.push_back(std::move(e.compound));
-    e.compound = std::move(compound);
-    body->setCollisionShape(e.solids.empty() ? static_cast<btCollisionShape*>(e.placeholder.get())
-                                             : e.compound.get());
+    btCollisionShape* shape = e.placeholder.get();
+    if (e.solids.size() == 1 && e.solids[0]->local == btTransform::getIdentity()) {
+      // One collider at the body's origin needs no compound: Bullet's direct pair algorithms
+      // (box-box above all) are several times cheaper than going through a compound.
+      shape = e.solids[0]->shape.get();
+    } else if (!e.solids.empty()) {
+      e.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(e.solids.size()));
+      for (ColliderEntry* c : e.solids) e.compound->addChildShape(c->local, c->shape.get());
+      shape = e.compound.get();
+    }
+    body->setCollisionShape(shape);
     e.shapeDirty = false;
   }
 

@@ -39,6 +39,12 @@ struct ShapeParams {
 struct ColliderEntry {
   Collider* collider = nullptr;
   Ref<Collider> ref;
+  std::uint64_t id = 0;  // slot and generation: orders the sides of a contact pair
+  // The contact callbacks some behaviour of its object or of its body's object may handle,
+  // as gathered at a components version for that body.
+  unsigned listeners = 0;
+  std::uint64_t listenersAt = 0;
+  const Rigidbody* listenersBody = nullptr;
   BodyEntry* owner = nullptr;  // the body it moves with; nullptr when static
   bool live = false;           // in the world (directly or as part of the owner's shape)
   ShapeParams params;
@@ -95,9 +101,18 @@ struct Joint {
   bool inWorld = false;
 };
 
+struct PairKey {
+  std::uint64_t a = 0, b = 0;
+  bool trigger = false;
+  auto operator<=>(const PairKey&) const = default;
+};
+
 // One remembered contact between two colliders, oriented for `a` (the lower id).
 struct Contact {
+  PairKey key;
   Ref<Collider> a, b;
+  ColliderEntry* ea = nullptr;  // their records; valid while a and b are
+  ColliderEntry* eb = nullptr;
   Ref<Rigidbody> ra, rb;
   bool trigger = false;
   Vec3 point{0, 0, 0};
@@ -108,10 +123,30 @@ struct Contact {
 
 enum class ContactPhase { Enter, Stay, Exit };
 
-struct PairKey {
-  std::uint64_t a = 0, b = 0;
-  bool trigger = false;
-  auto operator<=>(const PairKey&) const = default;
+// Where each pair of the last step sits in its sorted contact list: open addressing, rebuilt
+// only when a pair comes or goes, so a step of steady contacts looks pairs up without sorting.
+class PairIndex {
+ public:
+  void rebuild(const std::vector<Contact>& contacts);
+  // The position of `key`, or -1.
+  int find(const PairKey& key) const;
+
+ private:
+  static std::size_t hashOf(const PairKey& key);
+  std::vector<PairKey> keys_;
+  std::vector<int> slots_;  // position in the contact list, -1 empty
+  std::size_t mask_ = 0;
+};
+
+// One manifold point that may become a pair's contact this step.
+struct ContactCandidate {
+  PairKey key;
+  float depth = 0;
+  std::uint32_t order = 0;  // in the order Bullet reported it: the first deepest point wins
+  const btManifoldPoint* point = nullptr;
+  ColliderEntry* a = nullptr;  // oriented as the pair: a has the lower id
+  ColliderEntry* b = nullptr;
+  bool swapped = false;  // a is Bullet's body 1
 };
 
 }  // namespace physics_detail
@@ -210,13 +245,18 @@ class PhysicsWorld : public EngineService {
   std::vector<std::unique_ptr<btCollisionShape>> graveyard_;  // shapes freed after a rebuild
   std::vector<std::unique_ptr<btCompoundShape>> compoundGraveyard_;
 
-  // Contacts of the last step and the step before; events of the last step.
-  std::map<physics_detail::PairKey, physics_detail::Contact> current_, previous_;
+  // Contacts of the last step, sorted by pair, and where each pair sits; events of the last step.
+  std::vector<physics_detail::Contact> contacts_;
+  physics_detail::PairIndex pairIndex_;
+  void contactsChanged() { pairIndex_.rebuild(contacts_); }
   struct Event {
     physics_detail::ContactPhase phase;
     physics_detail::Contact contact;
   };
-  std::vector<Event> events_;
+  std::vector<Event> events_, delivering_;
+  // Per-step scratch of collectContacts, kept for its capacity.
+  std::vector<physics_detail::ContactCandidate> best_, entering_;
+  std::vector<physics_detail::Contact> next_;
   bool stepping_ = false;
 };
 
