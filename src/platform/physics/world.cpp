@@ -493,7 +493,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& c) {
     }
   }
 
-  if (!c.posed || version != c.chainVersion) {
+  if (!c.posed || version != c.chainVersion || col.center != c.center) {
     btTransform pose;
     Transform* tx = col.transform();
     if (!owner) {
@@ -514,6 +514,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& c) {
     c.local = pose;
     c.posed = true;
     c.chainVersion = version;
+    c.center = col.center;
     if (moved) {
       if (owner && !params.trigger) {
         owner->shapeDirty = true;

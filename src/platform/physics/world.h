@@ -51,7 +51,8 @@ struct ColliderEntry {
   std::unique_ptr<btCollisionShape> shape;
   btTransform local = btTransform::getIdentity();  // pose in the owner's frame, or in the world
   std::uint64_t chainVersion = 0;
-  bool posed = false;  // `local` computed at least once
+  Vec3 center{0, 0, 0};  // the collider's centre `local` was computed from
+  bool posed = false;    // `local` computed at least once
   // The owner found on the last walk up, valid while the ancestors and the set of bodies
   // are the same.
   BodyEntry* ownerSeen = nullptr;
