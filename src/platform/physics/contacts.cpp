@@ -24,32 +24,34 @@ btVector3 velocityAt(const BodyEntry* e, const btVector3& point) {
 
 // ---- pair index ---------------------------------------------------------------------------
 
-std::size_t PairIndex::hashOf(const PairKey& key) {
+std::uint64_t PairIndex::hashOf(const PairKey& key) {
   std::uint64_t h = key.a * 0x9e3779b97f4a7c15ull ^ (key.b + (key.trigger ? 0x632be59bd9b4e019ull : 0));
   h ^= h >> 29;
   h *= 0xbf58476d1ce4e5b9ull;
-  return static_cast<std::size_t>(h ^ (h >> 32));
+  return h ^ (h >> 32);
 }
 
 void PairIndex::rebuild(const std::vector<Contact>& contacts) {
   std::size_t size = 16;
   while (size < 2 * contacts.size()) size *= 2;
   mask_ = size - 1;
-  keys_.assign(size, PairKey{});
-  slots_.assign(size, -1);
+  slots_.assign(size, Slot{});
   for (std::size_t i = 0; i < contacts.size(); ++i) {
-    std::size_t h = hashOf(contacts[i].key) & mask_;
-    while (slots_[h] >= 0) h = (h + 1) & mask_;
-    keys_[h] = contacts[i].key;
-    slots_[h] = static_cast<int>(i);
+    const std::uint64_t h = hashOf(contacts[i].key);
+    std::size_t at = h & mask_;
+    while (slots_[at].at >= 0) at = (at + 1) & mask_;
+    slots_[at] = Slot{static_cast<std::uint32_t>(h >> 32), static_cast<int>(i)};
   }
 }
 
-int PairIndex::find(const PairKey& key) const {
+int PairIndex::find(const PairKey& key, const std::vector<Contact>& contacts) const {
   if (slots_.empty()) return -1;
-  for (std::size_t h = hashOf(key) & mask_;; h = (h + 1) & mask_) {
-    if (slots_[h] < 0) return -1;
-    if (keys_[h] == key) return slots_[h];
+  const std::uint64_t h = hashOf(key);
+  const auto tag = static_cast<std::uint32_t>(h >> 32);
+  for (std::size_t at = h & mask_;; at = (at + 1) & mask_) {
+    const Slot& s = slots_[at];
+    if (s.at < 0) return -1;
+    if (s.tag == tag && contacts[static_cast<std::size_t>(s.at)].key == key) return s.at;
   }
 }
 
@@ -88,6 +90,7 @@ Contact contactOf(const ContactCandidate& c) {
 // only pairs that begin are sorted. Events come as enters, then stays, then exits, each in pair
 // order.
 void PhysicsWorld::collectContacts() {
+  settleContacts();
   const std::size_t known = contacts_.size();
   best_.assign(known, ContactCandidate{});
   entering_.clear();
@@ -106,7 +109,7 @@ void PhysicsWorld::collectContacts() {
     bool swap = c1->id < c0->id;
     ContactCandidate c{PairKey{std::min(c0->id, c1->id), std::max(c0->id, c1->id), trigger}, -pt.getDistance(),
                        order++, &pt, swap ? c1 : c0, swap ? c0 : c1, swap};
-    if (int at = pairIndex_.find(c.key); at >= 0) {
+    if (int at = pairIndex_.find(c.key, contacts_); at >= 0) {
       keepDeepest(best_[static_cast<std::size_t>(at)], c);
     } else if (!entering_.empty() && entering_.back().key == c.key) {
       keepDeepest(entering_.back(), c);  // the usual case: a manifold's points in a row
@@ -155,35 +158,28 @@ void PhysicsWorld::collectContacts() {
   }
   entering_.resize(kept);
 
-  using Phase = ContactPhase;
-  events_.clear();
-  next_.clear();
-  for (const ContactCandidate& c : entering_) events_.push_back({Phase::Enter, contactOf(c)});
-  bool ended = false;
-  for (std::size_t i = 0; i < known; ++i) {
-    if (!best_[i].point) {
-      ended = true;
-      continue;
-    }
-    contacts_[i] = contactOf(best_[i]);
-    events_.push_back({Phase::Stay, contacts_[i]});
-  }
-  // Pairs that ended: separated, or a side disabled, deactivated or destroyed. A destroyed
-  // side has no collider to report, so that pair ends silently at delivery.
-  if (ended)
-    for (std::size_t i = 0; i < known; ++i)
-      if (!best_[i].point) events_.push_back({Phase::Exit, contacts_[i]});
-  if (!ended && entering_.empty()) return;
+  for (const ContactCandidate& c : entering_) entered_.push_back(contactOf(c));
+  for (std::size_t i = 0; i < known; ++i)
+    if (best_[i].point) contacts_[i] = contactOf(best_[i]);
+  unsettled_ = undelivered_ = true;
+}
 
-  // The pairs of this step in order: the stays merged with the enters.
+void PhysicsWorld::settleContacts() {
+  if (!unsettled_) return;
+  unsettled_ = false;
+  const bool ended = std::any_of(best_.begin(), best_.end(), [](const ContactCandidate& c) { return !c.point; });
+  if (!ended && entered_.empty()) return;
+  // The stays merged with the enters, in pair order.
+  next_.clear();
   std::size_t e = 0;
-  for (std::size_t i = 0; i < known; ++i) {
+  for (std::size_t i = 0; i < contacts_.size(); ++i) {
     if (!best_[i].point) continue;
-    for (; e < entering_.size() && entering_[e].key < contacts_[i].key; ++e) next_.push_back(events_[e].contact);
+    for (; e < entered_.size() && entered_[e].key < contacts_[i].key; ++e) next_.push_back(entered_[e]);
     next_.push_back(contacts_[i]);
   }
-  for (; e < entering_.size(); ++e) next_.push_back(events_[e].contact);
+  for (; e < entered_.size(); ++e) next_.push_back(entered_[e]);
   contacts_.swap(next_);
+  entered_.clear();
   contactsChanged();
 }
 
@@ -270,15 +266,20 @@ void deliverSide(Phase phase, bool trigger, const Ref<Collider>& selfRef, Collid
 }  // namespace
 
 void PhysicsWorld::physicsContacts() {
-  // Callbacks may add, move or destroy anything; they see a copy of the step's events.
-  delivering_.clear();
-  delivering_.swap(events_);
-  for (const Event& ev : delivering_) {
-    const Contact& c = ev.contact;
-    deliverSide(ev.phase, c.trigger, c.a, c.ea, c.ra, c.b, c.rb, c.point, c.normal, c.relative);
-    deliverSide(ev.phase, c.trigger, c.b, c.eb, c.rb, c.a, c.ra, c.point, -c.normal, -c.relative);
-  }
-  delivering_.clear();
+  // Callbacks may add, move or destroy anything, but only the next step touches these lists.
+  if (!undelivered_) return;
+  undelivered_ = false;
+  auto deliver = [](ContactPhase phase, const Contact& c) {
+    deliverSide(phase, c.trigger, c.a, c.ea, c.ra, c.b, c.rb, c.point, c.normal, c.relative);
+    deliverSide(phase, c.trigger, c.b, c.eb, c.rb, c.a, c.ra, c.point, -c.normal, -c.relative);
+  };
+  for (const Contact& c : entered_) deliver(ContactPhase::Enter, c);
+  for (std::size_t i = 0; i < contacts_.size(); ++i)
+    if (best_[i].point) deliver(ContactPhase::Stay, contacts_[i]);
+  // Pairs that ended: separated, or a side disabled, deactivated or destroyed. A destroyed
+  // side has no collider to report, so that pair ends silently.
+  for (std::size_t i = 0; i < contacts_.size(); ++i)
+    if (!best_[i].point) deliver(ContactPhase::Exit, contacts_[i]);
 }
 
 }  // namespace aero

@@ -242,13 +242,15 @@ void PhysicsWorld::destroyWorld() {
   config_.reset();
   compoundGraveyard_.clear();
   graveyard_.clear();
-  events_.clear();
+  settleContacts();
+  undelivered_ = false;
 }
 
 void PhysicsWorld::sceneLoaded(Scene&) {
   // A fresh world for the new scene; what survived the load is rebuilt into it.
   destroyWorld();
   createWorld();
+  settleContacts();
   std::erase_if(contacts_, [](const Contact& c) { return !c.a || !c.b; });
   contactsChanged();
 }
@@ -262,6 +264,9 @@ void PhysicsWorld::reset() {
   bodies_.clear();
   bodyOf_.clear();
   contacts_.clear();
+  entered_.clear();
+  best_.clear();
+  unsettled_ = undelivered_ = false;
   contactsChanged();
   gravity_ = Vec3(0, -9.81f, 0);
   createWorld();

@@ -129,13 +129,16 @@ enum class ContactPhase { Enter, Stay, Exit };
 class PairIndex {
  public:
   void rebuild(const std::vector<Contact>& contacts);
-  // The position of `key`, or -1.
-  int find(const PairKey& key) const;
+  // The position of `key` in `contacts` (the list last rebuilt from), or -1.
+  int find(const PairKey& key, const std::vector<Contact>& contacts) const;
 
  private:
-  static std::size_t hashOf(const PairKey& key);
-  std::vector<PairKey> keys_;
-  std::vector<int> slots_;  // position in the contact list, -1 empty
+  static std::uint64_t hashOf(const PairKey& key);
+  struct Slot {
+    std::uint32_t tag = 0;  // high bits of the hash: most misses end here
+    int at = -1;            // position in the contact list, -1 empty
+  };
+  std::vector<Slot> slots_;
   std::size_t mask_ = 0;
 };
 
@@ -246,17 +249,20 @@ class PhysicsWorld : public EngineService {
   std::vector<std::unique_ptr<btCollisionShape>> graveyard_;  // shapes freed after a rebuild
   std::vector<std::unique_ptr<btCompoundShape>> compoundGraveyard_;
 
-  // Contacts of the last step, sorted by pair, and where each pair sits; events of the last step.
+  // The pairs touching, sorted by pair, and where each sits. After a step `contacts_` still
+  // holds the step before's pairs, those of this step updated in place and marked in `best_`;
+  // the pairs that began are in `entered_`. The step's events are read from there, and the
+  // lists are merged before anything else looks at them.
   std::vector<physics_detail::Contact> contacts_;
   physics_detail::PairIndex pairIndex_;
+  std::vector<physics_detail::ContactCandidate> best_;  // per pair of contacts_; no point: ended
+  std::vector<physics_detail::Contact> entered_;
+  bool unsettled_ = false;    // entered_ and ended pairs not merged yet
+  bool undelivered_ = false;  // the last step's events are still to be delivered
+  void settleContacts();
   void contactsChanged() { pairIndex_.rebuild(contacts_); }
-  struct Event {
-    physics_detail::ContactPhase phase;
-    physics_detail::Contact contact;
-  };
-  std::vector<Event> events_, delivering_;
   // Per-step scratch of collectContacts, kept for its capacity.
-  std::vector<physics_detail::ContactCandidate> best_, entering_;
+  std::vector<physics_detail::ContactCandidate> entering_;
   std::vector<physics_detail::Contact> next_;
   bool stepping_ = false;
 };
