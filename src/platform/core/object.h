@@ -289,7 +289,7 @@ class Transform : public Component {
   void rotateAround(const Vec3& point, const Vec3& axis, float degrees);
   void lookAt(const Vec3& target, const Vec3& worldUp = Vec3(0, 1, 0));
 
-  // Cached until any transform changes (world reads far outnumber writes in a frame).
+  // Cached until this transform or one above it changes (world reads far outnumber writes).
   const Mat4& localToWorld() const;
   const Mat4& worldToLocal() const;
   Vec3 transformPoint(const Vec3& p) const;
@@ -307,16 +307,23 @@ class Transform : public Component {
   static std::uint64_t globalVersion();
   // A parent changed somewhere: cached world matrices are stale.
   static void hierarchyChanged();
+  // This transform's parent changed: its subtree's cached world state is stale.
+  void parentChanged() { invalidateWorld(); }
 
  private:
   void touch();
+  // Marks this subtree's world state stale. A stale transform's descendants are all stale (a
+  // world read refreshes the path from the root down), so the walk stops at one.
+  void invalidateWorld();
+  void refreshWorld() const;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   std::uint64_t version_ = 0;
   mutable Mat4 world_{1}, inverse_{1};
   mutable Quat rotation_{1, 0, 0, 0};
-  mutable std::uint64_t worldAt_ = 0, inverseAt_ = 0, rotationAt_ = 0;
+  mutable bool worldStale_ = true;  // world_ and rotation_
+  mutable bool inverseStale_ = true;
 };
 
 template <class T>
