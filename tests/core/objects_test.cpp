@@ -134,6 +134,51 @@ TEST_F(Objects, WorldValuesReadAfterAnyChangeAboveAreFresh) {
   EXPECT_TRUE(near(leaf->transform()->position(), Vec3(1, 0, 0)));
 }
 
+TEST_F(Objects, WorldValuesStayFreshWhateverWasReadOrWrittenBefore) {
+  // Each transform caches its own world pose; interleave reads of one branch with writes
+  // above and below the other, so that some caches are fresh and some stale at each write.
+  Object* root = make("Root");
+  Object* a = make("A", root);
+  Object* b = make("B", root);
+  Object* leaf = make("Leaf", b);
+  a->transform()->setLocalPosition({1, 0, 0});
+  b->transform()->setLocalPosition({0, 1, 0});
+  leaf->transform()->setLocalPosition({0, 0, 1});
+  auto near = [](Vec3 x, Vec3 y) { return glm::length(x - y) < 1e-4f; };
+  struct Step {
+    const char* what;
+    void (*change)(Object* root, Object* a, Object* b, Object* leaf);
+    Vec3 a, b, leaf;  // world positions afterwards
+  };
+  const Step steps[] = {
+      {"read only", [](Object*, Object*, Object*, Object*) {}, {1, 0, 0}, {0, 1, 0}, {0, 1, 1}},
+      {"root moved", [](Object* r, Object*, Object*, Object*) { r->transform()->setLocalPosition({0, 0, 5}); },
+       {1, 0, 5}, {0, 1, 5}, {0, 1, 6}},
+      {"leaf moved, then root turned",
+       [](Object* r, Object*, Object*, Object* l) {
+         l->transform()->setLocalPosition({0, 0, 2});
+         r->transform()->setLocalEulerAngles({0, 90, 0});
+       },
+       {0, 0, 4}, {0, 1, 5}, {2, 1, 5}},
+      {"b scaled", [](Object*, Object*, Object* bb, Object*) { bb->transform()->setLocalScale({3, 3, 3}); },
+       {0, 0, 4}, {0, 1, 5}, {6, 1, 5}},
+      {"leaf moved under a", [](Object*, Object* aa, Object*, Object* l) { l->setParent(aa, false); },
+       {0, 0, 4}, {0, 1, 5}, {2, 0, 4}},
+      {"a moved in world space", [](Object*, Object* aa, Object*, Object*) { aa->transform()->setPosition({0, 7, 0}); },
+       {0, 7, 0}, {0, 1, 5}, {2, 7, 0}},
+  };
+  for (const Step& s : steps) {
+    s.change(root, a, b, leaf);
+    // Read in a different order each time, so that caches are filled from different ends.
+    if (s.what[0] == 'l') (void)leaf->transform()->position();
+    EXPECT_TRUE(near(a->transform()->position(), s.a)) << s.what;
+    EXPECT_TRUE(near(leaf->transform()->position(), s.leaf)) << s.what;
+    EXPECT_TRUE(near(b->transform()->position(), s.b)) << s.what;
+    EXPECT_TRUE(near(leaf->transform()->transformPoint(Vec3(0)), s.leaf)) << s.what;
+    EXPECT_TRUE(near(leaf->transform()->inverseTransformPoint(s.leaf), Vec3(0))) << s.what;
+  }
+}
+
 }  // namespace
 }  // namespace aero::test
 

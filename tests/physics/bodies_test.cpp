@@ -225,6 +225,66 @@ TEST_F(Bodies, RestingBodiesFallAsleepAndWakeWhenPushed) {
   EXPECT_GT(rb->transform()->position().y, 1.2f);
 }
 
+// What wakes a body Bullet has put to sleep, and the motion that proves it woke.
+struct WakeCase {
+  const char* name;
+  void (*wake)(Rigidbody&);
+  bool (*moved)(const Vec3& before, const Vec3& after);
+};
+
+class SleepingBodies : public PhysicsTest, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(SleepingBodies, WakeAndMove) {
+  staticBox("ground", Vec3(0), Vec3(20, 1, 20));
+  Rigidbody* rb = boxBody("crate", Vec3(0, 1.0f, 0));
+  steps(200);
+  ASSERT_TRUE(rb->isSleeping());
+  const Vec3 before = rb->transform()->position();
+  GetParam().wake(*rb);
+  steps(1);
+  EXPECT_FALSE(rb->isSleeping());
+  steps(15);
+  EXPECT_TRUE(GetParam().moved(before, rb->transform()->position()))
+      << "from " << before.x << ", " << before.y << " to " << rb->transform()->position().x << ", "
+      << rb->transform()->position().y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, SleepingBodies,
+    ::testing::Values(
+        // Lifted by code: it falls back from there.
+        WakeCase{"TransformWritten",
+                 [](Rigidbody& rb) { rb.transform()->setPosition(Vec3(0, 3, 0)); },
+                 [](const Vec3&, const Vec3& after) { return after.y < 2.9f && after.y > 1.1f; }},
+        WakeCase{"VelocityWritten", [](Rigidbody& rb) { rb.setVelocity(Vec3(3, 0, 0)); },
+                 [](const Vec3& before, const Vec3& after) { return after.x > before.x + 0.2f; }},
+        // A ball dropped on its edge knocks it sideways.
+        WakeCase{"TouchedByAFallingBody",
+                 [](Rigidbody&) {
+                   Object* ball = Engine::get().createObject("ball");
+                   ball->transform()->setPosition(Vec3(0.45f, 1.8f, 0));
+                   ball->addComponent<Rigidbody>()->setVelocity(Vec3(0, -8, 0));
+                   ball->addComponent<SphereCollider>()->radius = 0.25f;
+                 },
+                 [](const Vec3& before, const Vec3& after) { return glm::length(after - before) > 0.005f; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Bodies, MovingTheColliderOffTheBodysOriginAndBackReshapesIt) {
+  staticBox("ground", Vec3(0), Vec3(20, 1, 20));  // top at y = 0.5
+  Rigidbody* rb = boxBody("crate", Vec3(0, 2, 0));
+  auto* box = rb->object()->getComponent<BoxCollider>();
+  steps(150);
+  EXPECT_NEAR(rb->transform()->position().y, 1.0f, 0.02f);
+  // The box now hangs half a metre above the origin: the origin sinks to the ground's top.
+  box->center = Vec3(0, 0.5f, 0);
+  steps(150);
+  EXPECT_NEAR(rb->transform()->position().y, 0.5f, 0.02f);
+  box->center = Vec3(0);
+  rb->wakeUp();
+  steps(150);
+  EXPECT_NEAR(rb->transform()->position().y, 1.0f, 0.02f);
+}
+
 TEST_F(Bodies, RemovingTheSupportWakesASleepingBody) {
   BoxCollider* ground = staticBox("ground", Vec3(0), Vec3(20, 1, 20));
   Rigidbody* rb = boxBody("crate", Vec3(0, 1.0f, 0));

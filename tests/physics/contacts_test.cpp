@@ -1,5 +1,8 @@
 // Contact and trigger callbacks: collected per step, delivered after it as enter, stay and
 // exit, once per collider pair and phase, to both sides.
+#include <algorithm>
+#include <tuple>
+
 #include "physics/fixture.h"
 
 namespace aero::test {
@@ -277,6 +280,98 @@ TEST_F(Contacts, DisabledColliderDoesNotCollide) {
   EXPECT_LT(crate->transform()->position().y, -1);
 }
 
+// Hears only the end of a collision.
+class ExitOnly : public Behaviour {
+ public:
+  int exits = 0;
+  void onCollisionExit(const Collision&) override { ++exits; }
+};
+
+TEST_F(Contacts, ABehaviourAddedDuringAContactHearsItsStays) {
+  staticBox("ground", Vec3(0), Vec3(20, 1, 20));
+  Rigidbody* crate = boxBody("crate", Vec3(0, 1.0f, 0));
+  steps(150);  // resting, asleep, and nobody listening
+  ContactLog* late = log(crate);
+  steps(3);
+  EXPECT_EQ(late->count("collision-stay", "ground"), 3);
+  EXPECT_EQ(late->count("collision-enter"), 0);
+}
+
+TEST_F(Contacts, ABehaviourHandlingOnlyTheExitGetsItAfterManyStays) {
+  staticBox("ground", Vec3(0), Vec3(20, 1, 20));
+  Rigidbody* crate = boxBody("crate", Vec3(0, 1.0f, 0));
+  auto* exitOnly = crate->object()->addComponent<ExitOnly>();
+  steps(150);
+  EXPECT_EQ(exitOnly->exits, 0);
+  crate->transform()->setPosition(Vec3(0, 5, 0));
+  steps(1);
+  EXPECT_EQ(exitOnly->exits, 1);
+  // It lands again: the enter and the stays are not its business, the next exit is.
+  steps(100);
+  crate->transform()->setPosition(Vec3(0, 5, 0));
+  steps(1);
+  EXPECT_EQ(exitOnly->exits, 2);
+}
+
+// Every delivery of a step, as (phase, lower collider id, higher collider id, receiving side).
+struct Delivery {
+  int phase;
+  std::uint64_t low, high;
+  bool lowSide;
+};
+std::vector<std::vector<Delivery>> g_deliveries;  // per step
+
+std::uint64_t idOf(const Collider& c) { return (std::uint64_t{c.slot()} << 32) | c.generation(); }
+
+class DeliveryLog : public Behaviour {
+ public:
+  void onTriggerEnter(Collider& other) override { add(0, other); }
+  void onTriggerStay(Collider& other) override { add(1, other); }
+  void onTriggerExit(Collider& other) override { add(2, other); }
+
+ private:
+  void add(int phase, Collider& other) {
+    const std::uint64_t self = idOf(*object()->getComponent<Collider>()), them = idOf(other);
+    g_deliveries.back().push_back({phase, std::min(self, them), std::max(self, them), self < them});
+  }
+};
+
+TEST_F(Contacts, AStepDeliversEntersThenStaysThenExitsEachInPairOrderLowerSideFirst) {
+  g_deliveries.clear();
+  // Three gates and a stream of balls through them, so that steps see several pairs begin,
+  // go on and end at once.
+  for (int g = 0; g < 3; ++g) staticBox("gate" + std::to_string(g), Vec3(0, 0, 3.0f * g), Vec3(2), true)
+      ->object()->addComponent<DeliveryLog>();
+  for (int i = 0; i < 12; ++i) {
+    Rigidbody* ball = sphereBody("ball" + std::to_string(i), Vec3(-2.0f - 0.8f * static_cast<float>(i / 3), 0, 3.0f * (i % 3)), 0.25f);
+    ball->useGravity = false;
+    ball->setVelocity(Vec3(5, 0, 0));
+    ball->object()->addComponent<DeliveryLog>();
+  }
+  int busy = 0;  // steps with at least two pairs in each of two phases
+  for (int s = 0; s < 80; ++s) {
+    g_deliveries.emplace_back();
+    steps(1);
+    const std::vector<Delivery>& d = g_deliveries.back();
+    ASSERT_EQ(d.size() % 2, 0u) << "step " << s;
+    int perPhase[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < d.size(); i += 2) {
+      // Both sides of a pair, one after the other, the lower id first.
+      EXPECT_EQ(d[i].phase, d[i + 1].phase);
+      EXPECT_EQ(d[i].low, d[i + 1].low);
+      EXPECT_EQ(d[i].high, d[i + 1].high);
+      EXPECT_TRUE(d[i].lowSide && !d[i + 1].lowSide) << "step " << s;
+      ++perPhase[d[i].phase];
+      if (i == 0) continue;
+      const Delivery& prev = d[i - 2];
+      EXPECT_TRUE(std::tie(prev.phase, prev.low, prev.high) < std::tie(d[i].phase, d[i].low, d[i].high))
+          << "step " << s << ", pair " << i / 2;
+    }
+    busy += std::count_if(perPhase, perPhase + 3, [](int n) { return n >= 2; }) >= 2;
+  }
+  EXPECT_GE(busy, 3);  // the order above was tested where it matters
+}
+
 // Destroys objects from inside callbacks.
 class Destroyer : public Behaviour {
  public:
@@ -337,3 +432,7 @@ TEST_F(Contacts, DestroyingBothSidesInTheSameStepIsSafe) {
 
 using aero::test::Destroyer;
 AERO_REGISTER(Destroyer, Behaviour) {}
+using aero::test::ExitOnly;
+AERO_REGISTER(ExitOnly, Behaviour) {}
+using aero::test::DeliveryLog;
+AERO_REGISTER(DeliveryLog, Behaviour) {}

@@ -15,6 +15,7 @@ namespace aero {
 namespace {
 
 std::uint64_t g_nextClipId = 1;
+std::uint64_t g_clipGeneration = 1;
 
 struct ClipStore {
   std::map<std::string, std::shared_ptr<AudioClip>> registered;
@@ -107,6 +108,8 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int sampleRa
   clip->id_ = g_nextClipId++;
   return clip;
 }
+
+std::uint64_t AudioClip::assetGeneration() { return g_clipGeneration; }
 
 AudioClip* AudioClip::findAsset(const std::string& name) {
   if (name.empty()) return nullptr;
@@ -222,9 +225,13 @@ void registerClip(std::shared_ptr<AudioClip> clip) {
   AudioSystem::get();  // joins the engine's services, so a reset forgets this clip
   std::string name = clip->name();
   store().registered[name] = std::move(clip);
+  ++g_clipGeneration;
 }
 
-void unregisterClip(const std::string& name) { store().registered.erase(name); }
+void unregisterClip(const std::string& name) {
+  store().registered.erase(name);
+  ++g_clipGeneration;
+}
 
 std::shared_ptr<AudioClip> clipNamed(const std::string& name) {
   if (name.empty()) return nullptr;
@@ -234,6 +241,7 @@ std::shared_ptr<AudioClip> clipNamed(const std::string& name) {
 void resetClips() {
   store().registered.clear();
   store().cache.clear();
+  ++g_clipGeneration;
 }
 
 }  // namespace audio

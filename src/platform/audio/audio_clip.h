@@ -34,6 +34,9 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   // logged once as an error naming the file and the fault; the name then falls back to its
   // synthesized default, if it has one.
   static AudioClip* findAsset(const std::string& name);
+  // Starts at 1; bumped whenever a name may resolve to another clip than before (a clip
+  // registered or unregistered, the caches reset).
+  static std::uint64_t assetGeneration();
 
   const std::string& name() const { return name_; }
   int sampleRate() const { return sampleRate_; }

@@ -5,6 +5,7 @@
 //   static constexpr const char* kAssetKind = "AudioClip";
 //   static T* findAsset(const std::string& name);   // nullptr when unknown
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -30,9 +31,28 @@ void setDataDir(const std::filesystem::path& dir);
 template <class T>
 struct AssetRef {
   std::string name;  // empty: unset
-  T* get() const { return name.empty() ? nullptr : T::findAsset(name); }
+  // A kind with `static std::uint64_t assetGeneration()` (bumped whenever a name may resolve
+  // differently) is looked up once per generation and name; others on every call.
+  T* get() const {
+    if (name.empty()) return nullptr;
+    if constexpr (requires { T::assetGeneration(); }) {
+      if (resolvedAt_ != T::assetGeneration() || resolvedName_ != name) {
+        resolved_ = T::findAsset(name);
+        resolvedAt_ = T::assetGeneration();
+        resolvedName_ = name;
+      }
+      return resolved_;
+    } else {
+      return T::findAsset(name);
+    }
+  }
   T* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
+
+  // The last lookup (scene data sets `name` only).
+  mutable T* resolved_ = nullptr;
+  mutable std::uint64_t resolvedAt_ = 0;
+  mutable std::string resolvedName_;
 };
 
 template <class T>

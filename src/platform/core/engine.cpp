@@ -565,6 +565,7 @@ Object* Engine::instantiate(const Object& original, Object* parent) {
       map[c.get()] = copy.get();
       compPairs.emplace_back(c.get(), copy.get());
       dst->components_.push_back(std::move(copy));
+      Object::componentsChanged();
     }
   }
   Remap remap{[&map](Instance* i) -> Instance* {

@@ -140,6 +140,7 @@ std::unique_ptr<Object> Object::detach() {
 void Object::attach(std::unique_ptr<Object> self, Object* parent, Scene* scene, int index) {
   parent_ = parent;
   Transform::hierarchyChanged();
+  if (transform_) transform_->parentChanged();
   auto& list = parent ? parent->children_ : scene->roots_;
   if (index < 0 || index > static_cast<int>(list.size()))
     list.push_back(std::move(self));
@@ -193,6 +194,12 @@ std::string Object::path() const {
   return parent_ ? parent_->path() + "/" + name_ : name_;
 }
 
+namespace {
+std::uint64_t g_componentsVersion = 1;
+}
+std::uint64_t Object::componentsVersion() { return g_componentsVersion; }
+void Object::componentsChanged() { ++g_componentsVersion; }
+
 Component* Object::addComponent(const ClassInfo& cls) {
   if (!cls.create) {
     logError("class " + cls.name + " cannot be added to " + path());
@@ -203,6 +210,7 @@ Component* Object::addComponent(const ClassInfo& cls) {
   c->class_ = &cls;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  componentsChanged();
   Engine::get().componentAdded(*raw);
   return raw;
 }
@@ -257,7 +265,34 @@ namespace {
 std::uint64_t g_transformVersion = 1;
 }
 
-void Transform::touch() { version_ = ++g_transformVersion; }
+void Transform::touch() {
+  version_ = ++g_transformVersion;
+  invalidateWorld();
+}
+
+void Transform::invalidateWorld() {
+  if (worldStale_) return;
+  worldStale_ = inverseStale_ = true;
+  const Object* o = object();
+  if (!o) return;
+  for (std::size_t i = 0, n = o->childCount(); i < n; ++i)
+    if (Transform* t = o->child(i)->transform()) t->invalidateWorld();
+}
+
+// Parents first, so that a fresh transform never sits under a stale one.
+void Transform::refreshWorld() const {
+  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1), localScale_);
+  if (Transform* p = parent()) {
+    world_ = p->localToWorld() * local;
+    rotation_ = p->rotation() * localRotation_;
+  } else {
+    world_ = local;
+    rotation_ = localRotation_;
+  }
+  worldStale_ = false;
+  inverseStale_ = true;
+}
 std::uint64_t Transform::globalVersion() { return g_transformVersion; }
 void Transform::hierarchyChanged() { ++g_transformVersion; }
 
@@ -276,19 +311,14 @@ Transform* Transform::find(const std::string& path) const {
 }
 
 const Mat4& Transform::localToWorld() const {
-  if (worldAt_ == g_transformVersion) return world_;
-  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1), localScale_);
-  Transform* p = parent();
-  world_ = p ? p->localToWorld() * local : local;
-  worldAt_ = g_transformVersion;
+  if (worldStale_) refreshWorld();
   return world_;
 }
 
 const Mat4& Transform::worldToLocal() const {
-  if (inverseAt_ != g_transformVersion) {
+  if (worldStale_ || inverseStale_) {
     inverse_ = glm::inverse(localToWorld());
-    inverseAt_ = g_transformVersion;
+    inverseStale_ = false;
   }
   return inverse_;
 }
@@ -299,10 +329,7 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-  if (rotationAt_ == g_transformVersion) return rotation_;
-  Transform* p = parent();
-  rotation_ = p ? p->rotation() * localRotation_ : localRotation_;
-  rotationAt_ = g_transformVersion;
+  if (worldStale_) refreshWorld();
   return rotation_;
 }
 

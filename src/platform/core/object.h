@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects, components, transforms and behaviours.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 
 namespace aero {
 
+class Behaviour;
 class Object;
 class Scene;
 class Transform;
@@ -50,6 +52,9 @@ class Component : public Instance {
     return nullptr;
   }
 
+  // This component as a behaviour, or nullptr; cheaper than a cast in per-step loops.
+  virtual Behaviour* asBehaviour() { return nullptr; }
+
   // Creation: once, the first time the object is active in the hierarchy.
   virtual void awake() {}
   // Destruction (scene unload included), after any disable.
@@ -72,6 +77,7 @@ class Component : public Instance {
 class Behaviour : public Component {
  public:
   ~Behaviour() override;
+  Behaviour* asBehaviour() final { return this; }
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool value);
@@ -85,12 +91,22 @@ class Behaviour : public Component {
   virtual void fixedUpdate() {}
   virtual void lateUpdate() {}
 
-  virtual void onCollisionEnter(const Collision&) {}
-  virtual void onCollisionStay(const Collision&) {}
-  virtual void onCollisionExit(const Collision&) {}
-  virtual void onTriggerEnter(Collider&) {}
-  virtual void onTriggerStay(Collider&) {}
-  virtual void onTriggerExit(Collider&) {}
+  // The empty defaults note that the class leaves them empty, so the 3D world stops calling
+  // them on this behaviour (see handles()).
+  virtual void onCollisionEnter(const Collision&) { emptyContacts_ |= kCollisionEnter; }
+  virtual void onCollisionStay(const Collision&) { emptyContacts_ |= kCollisionStay; }
+  virtual void onCollisionExit(const Collision&) { emptyContacts_ |= kCollisionExit; }
+  virtual void onTriggerEnter(Collider&) { emptyContacts_ |= kTriggerEnter; }
+  virtual void onTriggerStay(Collider&) { emptyContacts_ |= kTriggerStay; }
+  virtual void onTriggerExit(Collider&) { emptyContacts_ |= kTriggerExit; }
+  enum ContactCallback : unsigned {
+    kCollisionEnter = 1, kCollisionStay = 2, kCollisionExit = 4,
+    kTriggerEnter = 8, kTriggerStay = 16, kTriggerExit = 32
+  };
+  // False once the callback was found to be the empty default: calling it again does nothing.
+  bool handles(ContactCallback callback) const { return !(emptyContacts_ & callback); }
+  // The ContactCallback bits not yet found empty.
+  unsigned handledContacts() const { return ~emptyContacts_ & 63u; }
   virtual void onCollisionEnter2D(const Collision2D&) {}
   virtual void onCollisionExit2D(const Collision2D&) {}
   virtual void onTriggerEnter2D(Collider2D&) {}
@@ -118,6 +134,7 @@ class Behaviour : public Component {
   friend class Engine;
   bool enabled_ = true;
   bool live_ = false;     // onEnable delivered, onDisable not yet
+  unsigned emptyContacts_ = 0;  // ContactCallback bits
   bool started_ = false;  // start() delivered
   bool startQueued_ = false;
   std::size_t loopIndex_ = SIZE_MAX;  // position in the engine's callback list
@@ -157,6 +174,9 @@ class Object : public Instance {
   std::string path() const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Bumped whenever a component joins any object: what was gathered from component lists
+  // before is still complete while it reads the same.
+  static std::uint64_t componentsVersion();
   Component* addComponent(const ClassInfo& cls);
   template <class T>
   T* addComponent() {
@@ -213,6 +233,7 @@ class Object : public Instance {
   friend class Engine;
   friend class Scene;
   friend struct SceneLinker;
+  static void componentsChanged();
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
@@ -268,7 +289,7 @@ class Transform : public Component {
   void rotateAround(const Vec3& point, const Vec3& axis, float degrees);
   void lookAt(const Vec3& target, const Vec3& worldUp = Vec3(0, 1, 0));
 
-  // Cached until any transform changes (world reads far outnumber writes in a frame).
+  // Cached until this transform or one above it changes (world reads far outnumber writes).
   const Mat4& localToWorld() const;
   const Mat4& worldToLocal() const;
   Vec3 transformPoint(const Vec3& p) const;
@@ -286,16 +307,23 @@ class Transform : public Component {
   static std::uint64_t globalVersion();
   // A parent changed somewhere: cached world matrices are stale.
   static void hierarchyChanged();
+  // This transform's parent changed: its subtree's cached world state is stale.
+  void parentChanged() { invalidateWorld(); }
 
  private:
   void touch();
+  // Marks this subtree's world state stale. A stale transform's descendants are all stale (a
+  // world read refreshes the path from the root down), so the walk stops at one.
+  void invalidateWorld();
+  void refreshWorld() const;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   std::uint64_t version_ = 0;
   mutable Mat4 world_{1}, inverse_{1};
   mutable Quat rotation_{1, 0, 0, 0};
-  mutable std::uint64_t worldAt_ = 0, inverseAt_ = 0, rotationAt_ = 0;
+  mutable bool worldStale_ = true;  // world_ and rotation_
+  mutable bool inverseStale_ = true;
 };
 
 template <class T>

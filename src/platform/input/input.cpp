@@ -303,9 +303,23 @@ Vec2 Input::mousePosition() const {
   return p && !finished(p->touch.phase) ? p->touch.position : pointer_;
 }
 
-bool Input::getKey(const std::string& name) const { return keysHeld_.count(lower(name)) > 0; }
-bool Input::getKeyDown(const std::string& name) const { return keysDown_.count(lower(name)) > 0; }
-bool Input::getKeyUp(const std::string& name) const { return keysUp_.count(lower(name)) > 0; }
+namespace {
+// Controls ask for several keys every frame while a few at most are held: comparing against
+// the held ones needs no lower-case copy of the name.
+bool listed(const std::set<std::string>& keys, const std::string& name) {
+  for (const std::string& k : keys)
+    if (k.size() == name.size() &&
+        std::equal(k.begin(), k.end(), name.begin(), [](char held, char asked) {
+          return held == std::tolower(static_cast<unsigned char>(asked));
+        }))
+      return true;
+  return false;
+}
+}  // namespace
+
+bool Input::getKey(const std::string& name) const { return listed(keysHeld_, name); }
+bool Input::getKeyDown(const std::string& name) const { return listed(keysDown_, name); }
+bool Input::getKeyUp(const std::string& name) const { return listed(keysUp_, name); }
 
 bool Input::backKeyDown() const {
   return keysDown_.count("escape") || keysDown_.count("ac back") || keysDown_.count("gamepad back");

@@ -242,15 +242,17 @@ void PhysicsWorld::destroyWorld() {
   config_.reset();
   compoundGraveyard_.clear();
   graveyard_.clear();
-  current_.clear();
-  events_.clear();
+  settleContacts();
+  undelivered_ = false;
 }
 
 void PhysicsWorld::sceneLoaded(Scene&) {
   // A fresh world for the new scene; what survived the load is rebuilt into it.
   destroyWorld();
   createWorld();
-  std::erase_if(previous_, [](const auto& kv) { return !kv.second.a || !kv.second.b; });
+  settleContacts();
+  std::erase_if(contacts_, [](const Contact& c) { return !c.a || !c.b; });
+  contactsChanged();
 }
 
 void PhysicsWorld::reset() {
@@ -261,7 +263,11 @@ void PhysicsWorld::reset() {
   colliders_.clear();
   bodies_.clear();
   bodyOf_.clear();
-  previous_.clear();
+  contacts_.clear();
+  entered_.clear();
+  best_.clear();
+  unsettled_ = undelivered_ = false;
+  contactsChanged();
   gravity_ = Vec3(0, -9.81f, 0);
   createWorld();
 }
@@ -330,6 +336,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   auto e = std::make_unique<ColliderEntry>();
   e->collider = &c;
   e->ref = &c;
+  e->id = (static_cast<std::uint64_t>(c.slot()) << 32) | c.generation();
   colliders_.push_back(std::move(e));
 }
 
@@ -491,7 +498,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& c) {
     }
   }
 
-  if (!c.posed || version != c.chainVersion) {
+  if (!c.posed || version != c.chainVersion || col.center != c.center) {
     btTransform pose;
     Transform* tx = col.transform();
     if (!owner) {
@@ -512,6 +519,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& c) {
     c.local = pose;
     c.posed = true;
     c.chainVersion = version;
+    c.center = col.center;
     if (moved) {
       if (owner && !params.trigger) {
         owner->shapeDirty = true;
@@ -564,12 +572,18 @@ void PhysicsWorld::syncBodyFields(BodyEntry& e) {
   if (e.inWorld && (!live || readd)) removeBodyFromWorld(e);
 
   if (rebuild) {
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(e.solids.size()));
-    for (ColliderEntry* c : e.solids) compound->addChildShape(c->local, c->shape.get());
     if (e.compound) compoundGraveyard_.push_back(std::move(e.compound));
-    e.compound = std::move(compound);
-    body->setCollisionShape(e.solids.empty() ? static_cast<btCollisionShape*>(e.placeholder.get())
-                                             : e.compound.get());
+    btCollisionShape* shape = e.placeholder.get();
+    if (e.solids.size() == 1 && e.solids[0]->local == btTransform::getIdentity()) {
+      // One collider at the body's origin needs no compound: Bullet's direct pair algorithms
+      // (box-box above all) are several times cheaper than going through a compound.
+      shape = e.solids[0]->shape.get();
+    } else if (!e.solids.empty()) {
+      e.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(e.solids.size()));
+      for (ColliderEntry* c : e.solids) e.compound->addChildShape(c->local, c->shape.get());
+      shape = e.compound.get();
+    }
+    body->setCollisionShape(shape);
     e.shapeDirty = false;
   }
 

@@ -39,13 +39,20 @@ struct ShapeParams {
 struct ColliderEntry {
   Collider* collider = nullptr;
   Ref<Collider> ref;
+  std::uint64_t id = 0;  // slot and generation: orders the sides of a contact pair
+  // The contact callbacks some behaviour of its object or of its body's object may handle,
+  // as gathered at a components version for that body.
+  unsigned listeners = 0;
+  std::uint64_t listenersAt = 0;
+  const Rigidbody* listenersBody = nullptr;
   BodyEntry* owner = nullptr;  // the body it moves with; nullptr when static
   bool live = false;           // in the world (directly or as part of the owner's shape)
   ShapeParams params;
   std::unique_ptr<btCollisionShape> shape;
   btTransform local = btTransform::getIdentity();  // pose in the owner's frame, or in the world
   std::uint64_t chainVersion = 0;
-  bool posed = false;  // `local` computed at least once
+  Vec3 center{0, 0, 0};  // the collider's centre `local` was computed from
+  bool posed = false;    // `local` computed at least once
   // The owner found on the last walk up, valid while the ancestors and the set of bodies
   // are the same.
   BodyEntry* ownerSeen = nullptr;
@@ -95,9 +102,18 @@ struct Joint {
   bool inWorld = false;
 };
 
+struct PairKey {
+  std::uint64_t a = 0, b = 0;
+  bool trigger = false;
+  auto operator<=>(const PairKey&) const = default;
+};
+
 // One remembered contact between two colliders, oriented for `a` (the lower id).
 struct Contact {
+  PairKey key;
   Ref<Collider> a, b;
+  ColliderEntry* ea = nullptr;  // their records; valid while a and b are
+  ColliderEntry* eb = nullptr;
   Ref<Rigidbody> ra, rb;
   bool trigger = false;
   Vec3 point{0, 0, 0};
@@ -108,10 +124,33 @@ struct Contact {
 
 enum class ContactPhase { Enter, Stay, Exit };
 
-struct PairKey {
-  std::uint64_t a = 0, b = 0;
-  bool trigger = false;
-  auto operator<=>(const PairKey&) const = default;
+// Where each pair of the last step sits in its sorted contact list: open addressing, rebuilt
+// only when a pair comes or goes, so a step of steady contacts looks pairs up without sorting.
+class PairIndex {
+ public:
+  void rebuild(const std::vector<Contact>& contacts);
+  // The position of `key` in `contacts` (the list last rebuilt from), or -1.
+  int find(const PairKey& key, const std::vector<Contact>& contacts) const;
+
+ private:
+  static std::uint64_t hashOf(const PairKey& key);
+  struct Slot {
+    std::uint32_t tag = 0;  // high bits of the hash: most misses end here
+    int at = -1;            // position in the contact list, -1 empty
+  };
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+};
+
+// One manifold point that may become a pair's contact this step.
+struct ContactCandidate {
+  PairKey key;
+  float depth = 0;
+  std::uint32_t order = 0;  // in the order Bullet reported it: the first deepest point wins
+  const btManifoldPoint* point = nullptr;
+  ColliderEntry* a = nullptr;  // oriented as the pair: a has the lower id
+  ColliderEntry* b = nullptr;
+  bool swapped = false;  // a is Bullet's body 1
 };
 
 }  // namespace physics_detail
@@ -210,13 +249,21 @@ class PhysicsWorld : public EngineService {
   std::vector<std::unique_ptr<btCollisionShape>> graveyard_;  // shapes freed after a rebuild
   std::vector<std::unique_ptr<btCompoundShape>> compoundGraveyard_;
 
-  // Contacts of the last step and the step before; events of the last step.
-  std::map<physics_detail::PairKey, physics_detail::Contact> current_, previous_;
-  struct Event {
-    physics_detail::ContactPhase phase;
-    physics_detail::Contact contact;
-  };
-  std::vector<Event> events_;
+  // The pairs touching, sorted by pair, and where each sits. After a step `contacts_` still
+  // holds the step before's pairs, those of this step updated in place and marked in `best_`;
+  // the pairs that began are in `entered_`. The step's events are read from there, and the
+  // lists are merged before anything else looks at them.
+  std::vector<physics_detail::Contact> contacts_;
+  physics_detail::PairIndex pairIndex_;
+  std::vector<physics_detail::ContactCandidate> best_;  // per pair of contacts_; no point: ended
+  std::vector<physics_detail::Contact> entered_;
+  bool unsettled_ = false;    // entered_ and ended pairs not merged yet
+  bool undelivered_ = false;  // the last step's events are still to be delivered
+  void settleContacts();
+  void contactsChanged() { pairIndex_.rebuild(contacts_); }
+  // Per-step scratch of collectContacts, kept for its capacity.
+  std::vector<physics_detail::ContactCandidate> entering_;
+  std::vector<physics_detail::Contact> next_;
   bool stepping_ = false;
 };
 
