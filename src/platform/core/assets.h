@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/registry.h"
@@ -30,6 +31,11 @@ void setDataDir(const std::filesystem::path& dir);
 
 template <class T>
 struct AssetRef {
+  AssetRef() = default;
+  // Implicit, so code writes {"name"} for a reference as scene data does.
+  AssetRef(std::string assetName) : name(std::move(assetName)) {}
+  AssetRef(const char* assetName) : name(assetName) {}
+
   std::string name;  // empty: unset
   // A kind with `static std::uint64_t assetGeneration()` (bumped whenever a name may resolve
   // differently) is looked up once per generation and name; others on every call.
