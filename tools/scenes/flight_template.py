@@ -346,12 +346,12 @@ def gear_slot():
     clips = [slide_clip("landing_gear_btn", "Gear", 0.4), pulse("landing_gear_btn_blink", 0.5)]
     return obj("GearSlot", [rect(anchor_at(0.5, 0), (-170, 175), (105, 76)),
                             {"class": "Animation", "playAutomatically": False, "clips": clips}], [
-        obj("Gear", [rect(FULL, (0, 0), (0, 0)), image_c("#2f6fb5"),
+        obj("Gear", [rect(FULL, (0, 0), (0, 0)), image_c("#2f6fb5", sprite=theme.BUTTON),
                      {"class": "Button", "onClick": [act("landing_DownGear")]}], [
             # The pressed look lights the button; the unpressed one greys it and says the gear is up.
-            obj("Down", [rect(FULL, (0, 0), (0, 0)), image_c("#3f8fe0", raycastTarget=False)], [
+            obj("Down", [rect(FULL, (0, 0), (0, 0)), image_c("#3f8fe0", sprite=theme.BUTTON, raycastTarget=False)], [
                 label("Label", "GEAR", size=(0, 0), font=24, anchors=FULL)]),
-            obj("Up", [rect(FULL, (0, 0), (0, 0)), image_c("#5a6f8a", raycastTarget=False)], active=False),
+            obj("Up", [rect(FULL, (0, 0), (0, 0)), image_c("#5a6f8a", sprite=theme.BUTTON, raycastTarget=False)], active=False),
             obj("UpText", [rect(FULL, (0, 0), (0, 0)), text_c("GEAR\nUP", 20)], active=False),
         ], active=False),
     ])
@@ -365,19 +365,19 @@ def brake_slot():
     return obj("BrakeSlot", [rect(anchor_at(0.5, 0), (-55, 175), (105, 76)),
                              {"class": "Animation", "playAutomatically": False,
                               "clips": [slide_clip("brake_anim", "Brake", 0.67)]}], [
-        obj("Brake", [rect(FULL, (0, 0), (0, 0)), image_c("#b5452f"), hold_handlers()],
+        obj("Brake", [rect(FULL, (0, 0), (0, 0)), image_c("#b5452f", sprite=theme.BUTTON), hold_handlers()],
             [label("Label", "BRAKE", size=(0, 0), font=22, anchors=FULL)], active=False),
     ])
 
 
 def boost():
     clicks = [binding(plane(i), "HeliController", "boostButton") for i in range(AIRCRAFT)]
-    return obj("Boost", [rect(anchor_at(0.5, 0), (175, 175), (105, 76)), image_c("#b58a2f"),
+    return obj("Boost", [rect(anchor_at(0.5, 0), (175, 175), (105, 76)), image_c("#b58a2f", sprite=theme.BUTTON),
                          {"class": "Button", "onClick": clicks}], [
         label("Label", "BOOST", size=(0, 0), font=22, anchors=FULL),
         obj("Normal", [rect(anchor_at(0.5, 1), (0, 12), (60, 8)), image_c("#ffffff", raycastTarget=False)]),
         # Shown while the nitro burns (a level with a booster makes it the button that ends it).
-        obj("Nitro", [rect(anchor_at(0.5, 1), (0, 30), (60, 40)), image_c("#ff7043")],
+        obj("Nitro", [rect(anchor_at(0.5, 1), (0, 30), (60, 40)), image_c("#ff7043", sprite=theme.PILL)],
             [label("Label", "x1", size=(0, 0), font=20, anchors=FULL)], active=False),
     ])
 
@@ -394,7 +394,7 @@ def direction_pad():
                                       ("Down", "v", (0, -70), "OnDownbtnclick", "OnNormalstate"),
                                       ("Left", "<", (-70, 0), "OnleftbtnClick", "LeftNormalState"),
                                       ("Right", ">", (70, 0), "OnRightbtnClick", "RightNormalState")]:
-        pads.append(obj(name, [rect(CENTER, pos, (64, 64)), image_c("#2f6fb5c0"),
+        pads.append(obj(name, [rect(CENTER, pos, (64, 64)), image_c("#2f6fb5c0", sprite=theme.BUTTON),
                                {"class": "PointerHandler", "onPointerDown": [stick(down)],
                                 "onPointerUp": [stick(up)]}],
                         [label("Label", text, size=(0, 0), font=30, anchors=FULL)]))
@@ -426,9 +426,9 @@ def gameplay():
                anchors=anchor_at(1, 1)),
         gear_slot(),
         brake_slot(),
-        obj("Hold", [rect(anchor_at(0.5, 0), (60, 175), (105, 76)), image_c("#6a4a9a"), hold_handlers()], [
+        obj("Hold", [rect(anchor_at(0.5, 0), (60, 175), (105, 76)), image_c("#6a4a9a", sprite=theme.BUTTON), hold_handlers()], [
             label("Label", "HOLD", size=(0, 0), font=22, anchors=FULL),
-            obj("Held", [rect(FULL, (0, 0), (0, 0)), image_c("#ffffff40", raycastTarget=False)], active=False),
+            obj("Held", [rect(FULL, (0, 0), (0, 0)), image_c("#ffffff40", sprite=theme.BUTTON, raycastTarget=False)], active=False),
         ]),
         boost(),
         pointer(),
