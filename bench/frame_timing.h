@@ -93,4 +93,14 @@ inline void stepWorldAlone(int steps) {
   }
 }
 
+// A benchmark's main: the registered benchmarks, then `summary` (the figures against their goals).
+inline int runThenSummarise(int argc, char** argv, void (*summary)()) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  summary();
+  return 0;
+}
+
 }  // namespace bench
