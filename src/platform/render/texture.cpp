@@ -238,14 +238,20 @@ Generated coin() {
   return make(c);
 }
 
-Generated starEmpty() {
-  Canvas c(64, 64);
+// The five-pointed star of the "star" sprites, in a 64x64 canvas.
+std::vector<Vec2> starPoints() {
   std::vector<Vec2> pts;
   for (int i = 0; i < 10; ++i) {
     float a = math::kPi / 2 + i * math::kPi / 5;
     float r = i % 2 ? 12.5f : 30;
     pts.push_back({32 + std::cos(a) * r, 31 + std::sin(a) * r});
   }
+  return pts;
+}
+
+Generated starEmpty() {
+  Canvas c(64, 64);
+  const std::vector<Vec2> pts = starPoints();
   c.fill([&](float x, float y) { return std::abs(polygonD(x, y, pts) + 2.5f) - 2.5f; }, kWhite);
   return make(c);
 }
@@ -275,12 +281,7 @@ Generated knob() {
 
 Generated star() {
   Canvas c(64, 64);
-  std::vector<Vec2> pts;
-  for (int i = 0; i < 10; ++i) {
-    float a = math::kPi / 2 + i * math::kPi / 5;
-    float r = i % 2 ? 12.5f : 30;
-    pts.push_back({32 + std::cos(a) * r, 31 + std::sin(a) * r});
-  }
+  const std::vector<Vec2> pts = starPoints();
   c.fill([&](float x, float y) { return polygonD(x, y, pts); }, kWhite);
   return make(c);
 }
