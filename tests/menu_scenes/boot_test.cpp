@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "menu_scenes/real_scenes.h"
+#include "menus/banner_png.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
@@ -66,6 +67,14 @@ TEST_F(BootTest, FirstRunSeedsTheStoreFillsTheBarAndOpensTheMenu) {
   step(1, kFrame);
   for (const char* key : kCurrentLevelKeys) EXPECT_EQ(prefs.getInt(key), 1) << key;
   EXPECT_TRUE(shown("Canvas/MainMenuPnl"));
+
+  // The boot scene's banner art outlives the switch; the menu's own removed itself.
+  int banners = 0;
+  for (auto& r : eng().persistentScene().roots()) banners += r->getComponent<BannerPng>() != nullptr;
+  EXPECT_EQ(banners, 1);
+  ASSERT_TRUE(BannerPng::Instance);
+  EXPECT_EQ(BannerPng::Instance->object()->scene(), &eng().persistentScene());
+  EXPECT_EQ(eng().findComponent<BannerPng>(), BannerPng::Instance.get());
   EXPECT_TRUE(loggedErrors().empty()) << errorsText();
 }
 

@@ -54,7 +54,14 @@ def boot_scene():
             label("Loading", "Loading...", (0, -210), (400, 40), 24, "#d6e4f5"),
         ]),
         obj("Boot", [{"class": "LoadingSplash", "loadingbar": "Canvas/Bar/Fill", "speed": 55}]),
+        banner_art(),
     ]}
+
+
+def banner_art():
+    """The run's banner art holder: the boot scene's survives every load, the menu's (there for a
+    start straight into the menu) removes itself when one came before it."""
+    return obj("BannerPng", [{"class": "BannerPng"}])
 
 
 # ---- main menu -----------------------------------------------------------------------------
@@ -209,7 +216,8 @@ def router_panel(name, portrait=False):
             label("Tip", "Tip: hold the throttle back to land gently.", (0, -80), (800, 50), 24,
                   "#d6e4f5")]
     if not portrait:
-        comps.append({"class": "LoadingADs"})
+        # The panel that shows an interstitial while it loads carries the marker.
+        comps += [{"class": "LoadingADs"}, {"class": "ShowInterstitial"}]
         kids.append(button("Promo1", "MORE GAMES", (-160, -200), (260, 60),
                            [binding(path, "LoadingADs", "crossPromo1_ads")], "#5a4aa0", 22))
         kids.append(button("Promo2", "NEW: CITY PILOT", (160, -200), (260, 60),
@@ -455,6 +463,7 @@ def main_menu_scene(levels):
                    ]),
         obj("Music", [{"class": "AudioSource", "clip": "menu_music", "loop": True, "playOnAwake": True,
                        "volume": 0.5, "music": True}]),
+        banner_art(),
         hangar_world(),
         menu_3d.backdrop(),
         menu_3d.stages(),
