@@ -720,9 +720,7 @@ void Engine::reset() {
   for (Scene* s : {active_.get(), persistent_.get()})
     while (!s->roots_.empty()) destroyNow(s->roots_.front().get());
   flushDestroys();
-  for (auto& r : routines_)
-    if (r->handle) r->handle.destroy();
-  routines_.clear();
+  routines_.clear();  // each frees its routine's frame
   scheduled_.clear();
   startQueue_.clear();
   behaviours_.clear();

@@ -195,6 +195,13 @@ class Engine {
     bool cancelled = false;
   };
   struct RunningRoutine {
+    RunningRoutine() = default;
+    RunningRoutine(const RunningRoutine&) = delete;
+    RunningRoutine& operator=(const RunningRoutine&) = delete;
+    // A routine still waiting when the engine goes (the game quitting) frees its frame.
+    ~RunningRoutine() {
+      if (handle) handle.destroy();
+    }
     Ref<Behaviour> owner;
     std::string name;
     Routine::Handle handle;
