@@ -25,7 +25,6 @@ using aero::Prefs;
 
 namespace {
 
-using aero::test::ScratchDir;
 using aero::test::readBytes;
 using aero::test::writeBytes;
 
@@ -99,16 +98,7 @@ const DamageCase kDamageCases[] = {
     {"key of both types", Damage::Bytes, R"({"format":1,"ints":{"a":1},"strings":{"a":"x"}})"},
 };
 
-class PrefsDamagedFile : public ::testing::TestWithParam<DamageCase> {
-protected:
-  void SetUp() override {
-    aero::setLogVerbose(false);
-    aero::clearLoggedErrors();
-  }
-  fs::path file() const { return dir_.path() / "prefs.json"; }
-
-  ScratchDir dir_;
-};
+class PrefsDamagedFile : public aero::test::StoreFileTest<::testing::TestWithParam<DamageCase>> {};
 
 TEST_P(PrefsDamagedFile, IsMovedAsideIntactAndTheGameStartsEmpty) {
   const DamageCase& c = GetParam();
@@ -166,16 +156,7 @@ std::string stampAt(std::time_t t) {
   return text;
 }
 
-class PrefsDamagedCopies : public ::testing::Test {
-protected:
-  void SetUp() override {
-    aero::setLogVerbose(false);
-    aero::clearLoggedErrors();
-  }
-  fs::path file() const { return dir_.path() / "prefs.json"; }
-
-  ScratchDir dir_;
-};
+class PrefsDamagedCopies : public aero::test::StoreFileTest<> {};
 
 TEST_F(PrefsDamagedCopies, NeverReplaceOneAnother) {
   // Copies already holding the names of the next few seconds force the store to pick others.

@@ -16,13 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class PrefsFileKeeping : public ::testing::Test {
+class PrefsFileKeeping : public StoreFileTest<> {
  protected:
-  void SetUp() override {
-    setLogVerbose(false);
-    clearLoggedErrors();
-  }
-  fs::path file() const { return dir_.path() / "prefs.json"; }
   // Opens, changes a value and saves.
   void saveOnce(const fs::path& at) {
     Prefs store;
@@ -31,7 +26,6 @@ class PrefsFileKeeping : public ::testing::Test {
     store.flush();
     EXPECT_EQ(store.writeCount(), 1u);
   }
-  ScratchDir dir_;
 };
 
 TEST_F(PrefsFileKeeping, ASymlinkedFileHasItsTargetWritten) {

@@ -24,15 +24,7 @@ std::size_t entriesIn(const fs::path& dir) {
   return n;
 }
 
-class PrefsRefusals : public ::testing::Test {
- protected:
-  void SetUp() override {
-    setLogVerbose(false);
-    clearLoggedErrors();
-  }
-  fs::path file() const { return dir_.path() / "prefs.json"; }
-  ScratchDir dir_;
-};
+class PrefsRefusals : public StoreFileTest<> {};
 
 TEST_F(PrefsRefusals, AnythingButARegularFileIsRefusedAndLeftAlone) {
   const struct {

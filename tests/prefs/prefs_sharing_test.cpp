@@ -17,15 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class PrefsSharing : public ::testing::Test {
- protected:
-  void SetUp() override {
-    setLogVerbose(false);
-    clearLoggedErrors();
-  }
-  fs::path file() const { return dir_.path() / "prefs.json"; }
-  ScratchDir dir_;
-};
+class PrefsSharing : public StoreFileTest<> {};
 
 TEST_F(PrefsSharing, ASecondCopyReadsButNeverWrites) {
   writeBytes(file(), R"({"format":1,"ints":{"Level":3},"strings":{}})");

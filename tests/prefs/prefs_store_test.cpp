@@ -21,20 +21,10 @@ using aero::Prefs;
 
 namespace {
 
-using aero::test::ScratchDir;
 using aero::test::readBytes;
 using aero::test::writeBytes;
 
-class PrefsStore : public ::testing::Test {
-protected:
-  void SetUp() override {
-    aero::setLogVerbose(false);
-    aero::clearLoggedErrors();
-  }
-  fs::path file() const { return dir_.path() / "prefs.json"; }
-
-  ScratchDir dir_;
-};
+class PrefsStore : public aero::test::StoreFileTest<> {};
 
 const std::vector<std::pair<std::string, int>> kIntCases = {
     {"zero", 0}, {"one", 1}, {"minus one", -1}, {"max", INT_MAX}, {"min", INT_MIN}, {"cash", 125000},

@@ -20,25 +20,21 @@ using aero::Prefs;
 
 namespace {
 
-using aero::test::ScratchDir;
 using aero::test::readBytes;
 using aero::test::writeBytes;
 
-class PrefsWriteRules : public ::testing::Test {
+class PrefsWriteRules : public aero::test::StoreFileTest<> {
 protected:
   void SetUp() override {
-    aero::setLogVerbose(false);
-    aero::clearLoggedErrors();
+    StoreFileTest::SetUp();
     store_.open(file());
   }
-  fs::path file() const { return dir_.path() / "prefs.json"; }
   int onDisk(const std::string& key) const {
     Prefs check;
     check.open(file());
     return check.getInt(key);
   }
 
-  ScratchDir dir_;
   Prefs store_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// A temporary folder per test, and whole-file reads and writes, for the settings-store tests.
+// A temporary folder per test, whole-file reads and writes, and the fixture the settings-store
+// tests share.
 
 #include <stdlib.h>
 
@@ -8,6 +9,10 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
 
 namespace aero::test {
 
@@ -44,5 +49,18 @@ inline void writeBytes(const std::filesystem::path& file, const std::string& byt
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << bytes;
 }
+
+// A store test: a quiet log with no errors left from before, and a scratch folder whose
+// "prefs.json" is the store's file.
+template <class Base = ::testing::Test>
+class StoreFileTest : public Base {
+ protected:
+  void SetUp() override {
+    setLogVerbose(false);
+    clearLoggedErrors();
+  }
+  std::filesystem::path file() const { return dir_.path() / "prefs.json"; }
+  ScratchDir dir_;
+};
 
 }  // namespace aero::test
