@@ -62,6 +62,7 @@ struct Display {
 struct Results {
   bool ran = false;
   double median = 0, p90 = 0, p99 = 0, worst = 0, workMedian = 0, workP99 = 0, handedMedian = 0, handedP99 = 0;
+  double presentMedian = 0, presentP90 = 0, presentP99 = 0;
   float smallestScale = 1;  // the automatic render scale's smallest choice during the run
   aero::RenderStats stats;
 } results;
@@ -103,8 +104,9 @@ void BM_LevelPacing(benchmark::State& state) {
   };
   for (int i = 0; i < kWarmup; ++i) loop();
 
-  std::vector<double> between, work, handed;
+  std::vector<double> between, work, handed, present;
   between.reserve(kFrames);
+  present.reserve(kFrames);
   work.reserve(kFrames);
   handed.reserve(kFrames);
   Clock::time_point swapped = Clock::now();
@@ -120,6 +122,7 @@ void BM_LevelPacing(benchmark::State& state) {
     work.push_back((seconds - slept) * 1000);
     handed.push_back((window.presentedAt() - presented) * 1000);
     presented = window.presentedAt();
+    present.push_back(window.lastPresent() * 1000);
   }
   results.median = percentile(between, 0.5);
   results.p90 = percentile(between, 0.90);
@@ -129,6 +132,9 @@ void BM_LevelPacing(benchmark::State& state) {
   results.workP99 = percentile(work, 0.99);
   results.handedMedian = percentile(handed, 0.5);
   results.handedP99 = percentile(handed, 0.99);
+  results.presentMedian = percentile(present, 0.5);
+  results.presentP90 = percentile(present, 0.9);
+  results.presentP99 = percentile(present, 0.99);
   results.stats = renderer.stats();
   results.ran = true;
   state.counters["median_ms"] = results.median;
@@ -159,6 +165,8 @@ void printSummary() {
               verdict(r.p99 <= kGoalMs));
   std::printf("  %-28s %8.2f ms, worst %.2f ms\n", "between swaps, p90", r.p90, r.worst);
   std::printf("  %-28s %8.2f ms, p99 %.2f ms\n", "handed over, median", r.handedMedian, r.handedP99);
+  std::printf("  %-28s %8.2f ms, p90 %.2f ms, p99 %.2f ms\n", "present (the copy), median", r.presentMedian,
+              r.presentP90, r.presentP99);
   std::printf("  %-28s %8.2f ms\n", "work (no sleep), median", r.workMedian);
   std::printf("  %-28s %8.2f ms\n", "work (no sleep), p99", r.workP99);
 }

@@ -293,7 +293,7 @@ void Window::swap() {
   // would race the props that move a fixed amount per frame.
   const int requested = device::targetFrameRate();
   const int fps = requested > 0 ? requested : kUnrequestedFrameRate;
-  const double period = 1.0 / fps;
+  const double period = 1.0 / fps - kPresentLead;
   const double start = seconds();
   const double rest = clock_.restBefore(start, period);
   if (rest > 0) {
@@ -308,6 +308,7 @@ void Window::swap() {
   clock_.shown(presentedAt_, period);
   SDL_GL_SwapWindow(window_);
   const double now = seconds();
+  lastPresent_ = now - presentedAt_;
   lastWork_ = std::max(0.0, now - lastReturn_ - lastSleep_);
   lastReturn_ = now;
 }

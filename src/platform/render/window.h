@@ -99,9 +99,14 @@ class Window {
 
   // The frame rate swap() holds when the device has no target.
   static constexpr int kUnrequestedFrameRate = 60;
-  // Finishes the frame's drawing, sleeps what is left of its period at the device's target
-  // frame rate (kUnrequestedFrameRate when it has none) on FrameClock's schedule, then presents
-  // the back buffer.
+  // How far ahead of each period the hold ends. The present that follows the hand-over varies
+  // by a few tenths of a millisecond (a copy to a virtual display), so a hold of exactly the
+  // period would show one frame in ten a little later than the display's refresh; with vsync
+  // the swap's own wait takes up the lead and the refresh paces the frames exactly.
+  static constexpr double kPresentLead = 0.0004;
+  // Finishes the frame's drawing, sleeps what is left of its period (less kPresentLead) at the
+  // device's target frame rate (kUnrequestedFrameRate when it has none) on FrameClock's
+  // schedule, then presents the back buffer.
   void swap();
   void setVsync(bool on);
   // Seconds the last swap() slept to hold the target frame rate.
@@ -112,6 +117,8 @@ class Window {
   // When the last swap() handed its frame to the display, in seconds of the SDL performance
   // counter (the present itself, a copy under a virtual display, follows).
   double presentedAt() const { return presentedAt_; }
+  // Seconds the last present took (from the hand-over until the swap returned).
+  double lastPresent() const { return lastPresent_; }
 
   // The back buffer as drawn so far this frame.
   PixelBuffer readPixels() const;
@@ -139,6 +146,7 @@ class Window {
   double lastWork_ = 0;
   double lastReturn_ = 0;  // when the last swap() returned
   double presentedAt_ = 0;
+  double lastPresent_ = 0;
 };
 
 }  // namespace aero
