@@ -87,9 +87,12 @@ class Behaviour : public Component {
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void fixedUpdate() {}
-  virtual void lateUpdate() {}
+  // The empty defaults note that the class leaves them empty, so the frame loop stops visiting
+  // this behaviour for that callback.
+  virtual void update() { emptyFrameHooks_ |= kUpdateHook; }
+  virtual void fixedUpdate() { emptyFrameHooks_ |= kFixedUpdateHook; }
+  virtual void lateUpdate() { emptyFrameHooks_ |= kLateUpdateHook; }
+  enum FrameHook : unsigned { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
 
   // The empty defaults note that the class leaves them empty, so the 3D world stops calling
   // them on this behaviour (see handles()).
@@ -135,9 +138,11 @@ class Behaviour : public Component {
   bool enabled_ = true;
   bool live_ = false;     // onEnable delivered, onDisable not yet
   unsigned emptyContacts_ = 0;  // ContactCallback bits
+  unsigned emptyFrameHooks_ = 0;  // FrameHook bits
   bool started_ = false;  // start() delivered
   bool startQueued_ = false;
   std::size_t loopIndex_ = SIZE_MAX;  // position in the engine's callback list
+  std::size_t hookIndex_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};  // in the engine's list of each FrameHook
 };
 
 class Object : public Instance {
