@@ -306,7 +306,7 @@ Vec2 Input::mousePosition() const {
 namespace {
 // Controls ask for several keys every frame while a few at most are held: comparing against
 // the held ones needs no lower-case copy of the name.
-bool listed(const std::set<std::string>& keys, const std::string& name) {
+bool listed(const std::set<std::string>& keys, std::string_view name) {
   for (const std::string& k : keys)
     if (k.size() == name.size() &&
         std::equal(k.begin(), k.end(), name.begin(), [](char held, char asked) {
@@ -317,9 +317,9 @@ bool listed(const std::set<std::string>& keys, const std::string& name) {
 }
 }  // namespace
 
-bool Input::getKey(const std::string& name) const { return listed(keysHeld_, name); }
-bool Input::getKeyDown(const std::string& name) const { return listed(keysDown_, name); }
-bool Input::getKeyUp(const std::string& name) const { return listed(keysUp_, name); }
+bool Input::getKey(std::string_view name) const { return listed(keysHeld_, name); }
+bool Input::getKeyDown(std::string_view name) const { return listed(keysDown_, name); }
+bool Input::getKeyUp(std::string_view name) const { return listed(keysUp_, name); }
 
 bool Input::backKeyDown() const {
   return keysDown_.count("escape") || keysDown_.count("ac back") || keysDown_.count("gamepad back");
