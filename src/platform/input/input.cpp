@@ -310,7 +310,9 @@ bool listed(const std::set<std::string>& keys, std::string_view name) {
   for (const std::string& k : keys)
     if (k.size() == name.size() &&
         std::equal(k.begin(), k.end(), name.begin(), [](char held, char asked) {
-          return held == std::tolower(static_cast<unsigned char>(asked));
+          // std::tolower of the "C" locale the game never leaves, without the library call.
+          const unsigned char a = static_cast<unsigned char>(asked);
+          return held == (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a);
         }))
       return true;
   return false;
