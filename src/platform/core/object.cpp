@@ -265,9 +265,9 @@ namespace {
 std::uint64_t g_transformVersion = 1;
 }
 
-void Transform::touch() {
+void Transform::touch(bool changed) {
   version_ = ++g_transformVersion;
-  invalidateWorld();
+  if (changed) invalidateWorld();
 }
 
 void Transform::invalidateWorld() {

@@ -2,6 +2,7 @@
 // Scene objects, components, transforms and behaviours.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -270,10 +271,10 @@ class Transform : public Component {
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return math::eulerAngles(localRotation_); }
-  void setLocalPosition(const Vec3& p) { localPosition_ = p; touch(); }
-  void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); touch(); }
+  void setLocalPosition(const Vec3& p) { write(localPosition_, p); }
+  void setLocalRotation(const Quat& q) { write(localRotation_, glm::normalize(q)); }
   void setLocalEulerAngles(const Vec3& e) { setLocalRotation(math::euler(e)); }
-  void setLocalScale(const Vec3& s) { localScale_ = s; touch(); }
+  void setLocalScale(const Vec3& s) { write(localScale_, s); }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -316,7 +317,16 @@ class Transform : public Component {
   void parentChanged() { invalidateWorld(); }
 
  private:
-  void touch();
+  // Every write counts as one (the version moves: physics places the body); only a value that
+  // changes in some bit makes the cached world poses below stale. Many behaviours write the
+  // same pose frame after frame.
+  template <class V>
+  void write(V& field, const V& value) {
+    const bool same = std::memcmp(&field, &value, sizeof(V)) == 0;
+    field = value;
+    touch(!same);
+  }
+  void touch(bool changed);
   // Marks this subtree's world state stale. A stale transform's descendants are all stale (a
   // world read refreshes the path from the root down), so the walk stops at one.
   void invalidateWorld();
