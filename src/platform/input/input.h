@@ -86,6 +86,7 @@ class Input : public EngineService {
   // Finger 0 while it is down, else the last pointer position seen (hover included).
   Vec2 mousePosition() const;
   bool getKey(std::string_view name) const;
+  bool getKey(const char* name) const;  // the same, for the key tables' names
   bool getKeyDown(std::string_view name) const;  // this frame only
   bool getKeyUp(std::string_view name) const;    // this frame only
   bool backKeyDown() const;

@@ -312,10 +312,17 @@ int Prefs::getInt(std::string_view key) const {
   if (intIndex_.stale) {
     index.clear();
     for (const auto& [name, value] : ints_) index.emplace(name, &value);
+    for (auto& r : intIndex_.recent) r.filled = false;
     intIndex_.stale = false;
   }
-  const auto it = index.find(key);
-  return it == index.end() ? 0 : *it->second;
+  auto& recent = intIndex_.recent[(reinterpret_cast<std::uintptr_t>(key.data()) >> 3) % std::size(intIndex_.recent)];
+  if (!recent.filled || recent.name != key) {
+    const auto it = index.find(key);
+    recent.filled = true;
+    recent.name = key;
+    recent.value = it == index.end() ? nullptr : it->second;
+  }
+  return recent.value ? *recent.value : 0;
 }
 
 std::string Prefs::getString(const std::string& key) const {

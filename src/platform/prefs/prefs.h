@@ -100,6 +100,14 @@ private:
   };
   struct IntIndex {
     std::unordered_map<std::string_view, const int*, KeyHash, std::equal_to<>> entries;
+    // The last answers, in a slot chosen by the address of the asked name (callers pass the same
+    // key constants each frame): a hit compares the name's text, no hashing. value null: absent.
+    struct Recent {
+      bool filled = false;
+      std::string name;
+      const int* value = nullptr;
+    };
+    Recent recent[16];
     bool stale = true;
     IntIndex() = default;
     // A copied store indexes its own entries.
