@@ -80,7 +80,7 @@ void Aircraft_Handle::update() {
   aero::ScreenRect* r = rect();
   const auto& in = aero::Input::get();
   if (in.touchCount() == 0) {
-    ResetJoystick();
+    resetJoystick(r);
   } else {
     for (const aero::Touch& t : in.touches()) {
       bool latch = touchPad ? touchZone.contains(t.position) : (r && r->hitTest(t.position));
@@ -157,8 +157,10 @@ float Aircraft_Handle::shapeAxis(float a, float deadZone, bool normalize, bool r
   return a;
 }
 
-void Aircraft_Handle::ResetJoystick() {
-  if (aero::ScreenRect* r = rect()) {
+void Aircraft_Handle::ResetJoystick() { resetJoystick(rect()); }
+
+void Aircraft_Handle::resetJoystick(aero::ScreenRect* r) {
+  if (r) {
     r->texture = joy_Texture;
     r->setRect(defaultRect);
     if (touchPad) r->color.a = touchPadReleased;
