@@ -80,7 +80,7 @@ void Aircraft_Handle::update() {
   aero::ScreenRect* r = rect();
   const auto& in = aero::Input::get();
   if (in.touchCount() == 0) {
-    ResetJoystick();
+    resetJoystick(r);
   } else {
     for (const aero::Touch& t : in.touches()) {
       bool latch = touchPad ? touchZone.contains(t.position) : (r && r->hitTest(t.position));
@@ -129,9 +129,14 @@ void Aircraft_Handle::update() {
 
 bool Aircraft_Handle::desktopInput(Vec2& out) const {
   const auto& in = aero::Input::get();
-  auto held = [](const char* id) { return aero::bindingKeyHeld(id) ? 1.0f : 0.0f; };
+  // Asked every frame: the rows are looked up once.
+  static const aero::ControlBinding& right = aero::controlBinding("stickRight");
+  static const aero::ControlBinding& left = aero::controlBinding("stickLeft");
+  static const aero::ControlBinding& down = aero::controlBinding("stickDown");
+  static const aero::ControlBinding& up = aero::controlBinding("stickUp");
+  auto held = [](const aero::ControlBinding& b) { return aero::bindingKeyHeld(b) ? 1.0f : 0.0f; };
   // Keys act as the direction buttons do: up climbs (negative pitch), left rolls left.
-  Vec2 keys{held("stickRight") - held("stickLeft"), held("stickDown") - held("stickUp")};
+  Vec2 keys{held(right) - held(left), held(down) - held(up)};
   if (keys.x != 0 || keys.y != 0) {
     out = keys;
     return true;
@@ -152,8 +157,10 @@ float Aircraft_Handle::shapeAxis(float a, float deadZone, bool normalize, bool r
   return a;
 }
 
-void Aircraft_Handle::ResetJoystick() {
-  if (aero::ScreenRect* r = rect()) {
+void Aircraft_Handle::ResetJoystick() { resetJoystick(rect()); }
+
+void Aircraft_Handle::resetJoystick(aero::ScreenRect* r) {
+  if (r) {
     r->texture = joy_Texture;
     r->setRect(defaultRect);
     if (touchPad) r->color.a = touchPadReleased;

@@ -74,9 +74,11 @@ const ControlBinding& controlBinding(std::string_view id) {
   throw std::out_of_range("no control binding \"" + std::string(id) + "\"");
 }
 
-bool bindingKeyHeld(std::string_view id) {
+bool bindingKeyHeld(std::string_view id) { return bindingKeyHeld(controlBinding(id)); }
+
+bool bindingKeyHeld(const ControlBinding& b) {
   const Input& in = Input::get();
-  for (const char* k : controlBinding(id).keys)
+  for (const char* k : b.keys)
     if (in.getKey(k)) return true;
   return false;
 }

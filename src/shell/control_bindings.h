@@ -28,6 +28,7 @@ const ControlBinding& controlBinding(std::string_view id);
 // Any key of the binding is held (the keyboard alone; the flight stick reads the pad's axes
 // itself, as an analogue value).
 bool bindingKeyHeld(std::string_view id);
+bool bindingKeyHeld(const ControlBinding& b);  // the same for a row already looked up
 // Any key or gamepad entry of the binding is held.
 bool bindingHeld(std::string_view id);
 // A key or gamepad button of the binding went down this frame.

@@ -233,5 +233,68 @@ TEST_F(Lifecycle, TimeScaleZeroStillRunsPerFrameButNoPhysics) {
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "a.fixed"), 0);
 }
 
+// Each overrides one frame callback; the frame loop leaves the others out after their first call.
+class UpdateOnly : public Behaviour {
+ public:
+  std::string label;
+  void update() override { g_calls.push_back(label + ".update"); }
+};
+class LateOnly : public Behaviour {
+ public:
+  std::string label;
+  void lateUpdate() override { g_calls.push_back(label + ".late"); }
+};
+// Adds the callback its base leaves empty.
+class LateAndUpdate : public LateOnly {
+ public:
+  void update() override { g_calls.push_back(label + ".update"); }
+};
+
+}  // namespace
+}  // namespace aero::test
+using aero::test::LateAndUpdate;
+using aero::test::LateOnly;
+using aero::test::UpdateOnly;
+AERO_REGISTER(UpdateOnly, Behaviour) {}
+AERO_REGISTER(LateOnly, Behaviour) {}
+AERO_REGISTER(LateAndUpdate, LateOnly) {}
+namespace aero::test {
+namespace {
+
+// Behaviours that leave some callbacks empty still get the others in creation order, frame after
+// frame, through late creation, destroys and additions.
+TEST_F(Lifecycle, CallbacksAClassLeavesEmptyDoNotDisturbTheOthersOrder) {
+  Object* uo = make("u");
+  uo->addComponent<UpdateOnly>()->label = "u";
+  make("l")->addComponent<LateOnly>()->label = "l";
+  Object* sleeper = make("s");
+  sleeper->setActive(false);
+  sleeper->addComponent<UpdateOnly>()->label = "s";  // created when first active
+  auto* b = make("b")->addComponent<LateAndUpdate>();
+  b->label = "b";
+  recorder(make("r"), "r");
+  step(1, 0.02);
+  g_calls.clear();
+  step(2, 0.02);
+  using Calls = std::vector<std::string>;
+  const Calls frame = {"r.fixed", "u.update", "b.update", "r.update", "l.late", "b.late", "r.late"};
+  Calls twice = frame;
+  twice.insert(twice.end(), frame.begin(), frame.end());
+  EXPECT_EQ(g_calls, twice);
+
+  sleeper->setActive(true);
+  g_calls.clear();
+  step(1, 0.02);
+  EXPECT_EQ(g_calls, (Calls{"r.fixed", "u.update", "b.update", "r.update", "s.update", "l.late", "b.late",
+                            "r.late"}));
+
+  eng().destroy(b->object());
+  step(1, 0.02);
+  uo->addComponent<UpdateOnly>()->label = "n";
+  g_calls.clear();
+  step(1, 0.02);
+  EXPECT_EQ(g_calls, (Calls{"r.fixed", "u.update", "r.update", "s.update", "n.update", "l.late", "r.late"}));
+}
+
 }  // namespace
 }  // namespace aero::test

@@ -29,6 +29,21 @@ TEST(Math, EulerComposesZThenXThenY) {
   }
 }
 
+// The Euler turn is exactly the three axis turns composed (y * x * z), to the bit: poses written
+// through either form must agree, whatever shortcut the composition takes.
+TEST(Math, EulerIsTheAxisTurnsComposedToTheBit) {
+  const Vec3 rows[] = {{0, 0, 0},        {-0.0f, 0, -0.0f}, {10, 20, 30},     {-10, -20, -30},
+                       {90, 180, 270},   {1e-3f, 359.9f, -720}, {33.3f, -0.25f, 1e4f}, {0.1f, 0.2f, 0.3f}};
+  for (const Vec3& e : rows) {
+    Quat want = math::angleAxis(e.y, {0, 1, 0}) * math::angleAxis(e.x, {1, 0, 0}) * math::angleAxis(e.z, {0, 0, 1});
+    Quat got = math::euler(e);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(std::signbit(got[i]), std::signbit(want[i])) << e.x << "," << e.y << "," << e.z << " component " << i;
+      EXPECT_EQ(got[i], want[i]) << e.x << "," << e.y << "," << e.z << " component " << i;
+    }
+  }
+}
+
 TEST(Math, EulerReadsBackInZeroTo360) {
   struct Row {
     Vec3 in, out;

@@ -179,6 +179,51 @@ TEST_F(Objects, WorldValuesStayFreshWhateverWasReadOrWrittenBefore) {
   }
 }
 
+// Writing the value a transform already holds still counts as a write (physics moves the body
+// of a transform whose version moved) while world poses below stay right through any mix of
+// repeated and changing writes, moves and turns, whichever world value was read last.
+TEST_F(Objects, RepeatedWritesStillCountAndWorldPosesFollowTheChanges) {
+  Object* root = make("Root");
+  Object* leaf = make("Leaf", root);
+  Transform* r = root->transform();
+  r->setLocalPosition({1, 0, 0});
+  leaf->transform()->setLocalPosition({0, 0, 1});
+  auto near = [](Vec3 x, Vec3 y) { return glm::length(x - y) < 1e-4f; };
+  struct Step {
+    const char* what;
+    void (*write)(Transform* t);
+    Vec3 leaf, forward;  // the leaf's world position and forward afterwards
+  };
+  const Step steps[] = {
+      {"the same position", [](Transform* t) { t->setLocalPosition({1, 0, 0}); }, {1, 0, 1}, {0, 0, 1}},
+      {"the same rotation", [](Transform* t) { t->setLocalRotation(t->localRotation()); }, {1, 0, 1}, {0, 0, 1}},
+      {"the same scale", [](Transform* t) { t->setLocalScale({1, 1, 1}); }, {1, 0, 1}, {0, 0, 1}},
+      {"a new position", [](Transform* t) { t->setLocalPosition({2, 0, 0}); }, {2, 0, 1}, {0, 0, 1}},
+      {"it again", [](Transform* t) { t->setLocalPosition({2, 0, 0}); }, {2, 0, 1}, {0, 0, 1}},
+      {"a turn", [](Transform* t) { t->setLocalEulerAngles({0, 90, 0}); }, {3, 0, 0}, {1, 0, 0}},
+      {"the same turn", [](Transform* t) { t->setLocalEulerAngles({0, 90, 0}); }, {3, 0, 0}, {1, 0, 0}},
+      {"a move after the turn", [](Transform* t) { t->translate({0, 0, 1}); }, {4, 0, 0}, {1, 0, 0}},
+      {"a new scale", [](Transform* t) { t->setLocalScale({2, 2, 2}); }, {5, 0, 0}, {1, 0, 0}},
+      {"a turn in world space", [](Transform* t) { t->rotate({0, 90, 0}, false); }, {3, 0, -2}, {0, 0, -1}},
+      {"the same world position", [](Transform* t) { t->setPosition(t->position()); }, {3, 0, -2}, {0, 0, -1}},
+  };
+  int i = 0;
+  for (const Step& s : steps) {
+    // The leaf's world pose is cached before each write: its matrix, its rotation, or both.
+    if (i % 3 != 1) (void)leaf->transform()->position();
+    if (i % 3 != 0) (void)leaf->transform()->forward();
+    ++i;
+    const std::uint64_t version = r->version(), global = Transform::globalVersion();
+    s.write(r);
+    EXPECT_GT(r->version(), version) << s.what;
+    EXPECT_GT(Transform::globalVersion(), global) << s.what;
+    if (i % 2) EXPECT_TRUE(near(leaf->transform()->forward(), s.forward)) << s.what;
+    EXPECT_TRUE(near(leaf->transform()->position(), s.leaf)) << s.what;
+    EXPECT_TRUE(near(leaf->transform()->forward(), s.forward)) << s.what;
+    EXPECT_TRUE(near(leaf->transform()->inverseTransformPoint(s.leaf), Vec3(0))) << s.what;
+  }
+}
+
 }  // namespace
 }  // namespace aero::test
 

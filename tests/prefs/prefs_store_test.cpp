@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -376,6 +377,39 @@ TEST_F(PrefsStore, ResetForgetsAndUnbindsWithoutWriting) {
   EXPECT_EQ(check.getInt("kept"), 1);
   EXPECT_FALSE(check.hasKey("dropped"));
   EXPECT_FALSE(check.hasKey("x"));
+}
+
+// Integers are read every frame, so reads come between every kind of change: each read sees
+// the store as the last change left it.
+TEST_F(PrefsStore, EachReadSeesTheLastChangeAtOnce) {
+  Prefs store;
+  store.open(file());
+  store.setInt("kept", 4);
+  store.flush();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int kept, fresh;  // what getInt then reads for "kept" and "fresh"
+  };
+  const Step steps[] = {
+      {"nothing yet", [] {}, 4, 0},
+      {"a new key", [&] { store.setInt("fresh", 7); }, 4, 7},
+      {"a new value", [&] { store.setInt("fresh", -2); }, 4, -2},
+      {"the key turned text", [&] { store.setString("fresh", "seven"); }, 4, 0},
+      {"an integer again", [&] { store.setInt("fresh", 5); }, 4, 5},
+      {"another key", [&] { store.setInt("other", 1); }, 4, 5},
+      {"everything deleted", [&] { store.deleteAll(); }, 0, 0},
+      {"set after the delete", [&] { store.setInt("kept", 9); }, 9, 0},
+      {"the file opened again", [&] { store.open(file()); }, 9, 0},  // the change saved first
+      {"forgotten", [&] { store.reset(); }, 0, 0},
+      {"set while unbound", [&] { store.setInt("fresh", 3); }, 0, 3},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(store.getInt("kept"), step.kept);
+    EXPECT_EQ(store.getInt(std::string("fresh")), step.fresh);
+  }
 }
 
 TEST_F(PrefsStore, GlobalIsOneStore) {

@@ -76,6 +76,29 @@ void Engine::forEachService(F&& call) {
     if (EngineService* s = services_[i].service) call(*s);
 }
 
+namespace {
+constexpr std::size_t hookSlot(unsigned bit) { return bit == 1 ? 0 : bit == 2 ? 1 : 2; }
+}  // namespace
+
+// Behaviours that join during the walk wait for the next one (they start at a boundary first).
+template <void (Behaviour::*Hook)(), unsigned Bit>
+void Engine::runFrameHook() {
+  constexpr std::size_t slot = hookSlot(Bit);
+  std::vector<Behaviour*>& list = hookLists_[slot];
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i];
+    if (!b || !b->live_ || !b->started_) continue;
+    (b->*Hook)();
+    // Read back only while it is still listed: a callback may destroy other objects at once.
+    if (list[i] == b && (b->emptyFrameHooks_ & Bit)) {
+      list[i] = nullptr;
+      b->hookIndex_[slot] = SIZE_MAX;
+      behavioursDirty_ = true;
+    }
+  }
+}
+
 // The frame, in order. Every timing rule the components rely on is in this one function.
 void Engine::frame(double realDelta) {
   // 1. Input (services sample their events).
@@ -104,9 +127,7 @@ void Engine::frame(double realDelta) {
     flushStarts();
     time_.inFixedStep = true;
     time_.deltaTime = kFixedStep;
-    std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i)
-      if (Behaviour* b = behaviours_[i]; b && b->live_ && b->started_) b->fixedUpdate();
+    runFrameHook<&Behaviour::fixedUpdate, Behaviour::kFixedUpdateHook>();
     forEachService([&](EngineService& s) { s.physicsStep(kFixedStep); });
     forEachService([&](EngineService& s) { s.physicsContacts(); });
     time_.inFixedStep = false;
@@ -116,11 +137,7 @@ void Engine::frame(double realDelta) {
 
   // 5. Per-frame callbacks, in creation order.
   flushStarts();
-  {
-    std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i)
-      if (Behaviour* b = behaviours_[i]; b && b->live_ && b->started_) b->update();
-  }
+  runFrameHook<&Behaviour::update, Behaviour::kUpdateHook>();
 
   // 6. Scheduled calls that are due.
   runScheduled();
@@ -132,11 +149,7 @@ void Engine::frame(double realDelta) {
   forEachService([&](EngineService& s) { s.animate(time_.deltaTime); });
 
   // 9. After-frame callbacks.
-  {
-    std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i)
-      if (Behaviour* b = behaviours_[i]; b && b->live_ && b->started_) b->lateUpdate();
-  }
+  runFrameHook<&Behaviour::lateUpdate, Behaviour::kLateUpdateHook>();
 
   // 10. Rendering.
   forEachService([&](EngineService& s) { s.render(); });
@@ -202,10 +215,7 @@ void Engine::activate(Object& root) {
       if (!c || !o->activeInHierarchy_ || c->destroyed_) continue;
       if (!c->awoken_) {
         c->awoken_ = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
-          b->loopIndex_ = behaviours_.size();
-          behaviours_.push_back(b);
-        }
+        if (Behaviour* b = c->asBehaviour()) enlist(*b);
         c->awake();
       }
       if (auto* b = dynamic_cast<Behaviour*>(c); b && cref && b->enabled_ && !b->live_ &&
@@ -241,11 +251,8 @@ void Engine::componentAdded(Component& c) {
   if (!o->activeInHierarchy_) return;
   Ref<Component> ref(&c);
   c.awoken_ = true;
-  auto* b = dynamic_cast<Behaviour*>(&c);
-  if (b) {
-    b->loopIndex_ = behaviours_.size();
-    behaviours_.push_back(b);
-  }
+  Behaviour* b = c.asBehaviour();
+  if (b) enlist(*b);
   c.awake();
   if (b && ref && b->enabled_ && !b->live_ && o->activeInHierarchy_) enable(*b);
 }
@@ -489,13 +496,31 @@ void Engine::destroyNow(Object* object) {
   self.reset();  // handles to the subtree read as missing from here
 }
 
+void Engine::enlist(Behaviour& b) {
+  b.loopIndex_ = behaviours_.size();
+  behaviours_.push_back(&b);
+  for (std::size_t h = 0; h < std::size(hookLists_); ++h) {
+    if (b.emptyFrameHooks_ & (1u << h)) continue;
+    b.hookIndex_[h] = hookLists_[h].size();
+    hookLists_[h].push_back(&b);
+  }
+}
+
 void Engine::forgetComponent(Component& c) {
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+  if (Behaviour* b = c.asBehaviour()) {
     if (b->loopIndex_ < behaviours_.size() && behaviours_[b->loopIndex_] == b) {
       behaviours_[b->loopIndex_] = nullptr;
       behavioursDirty_ = true;
     }
     b->loopIndex_ = SIZE_MAX;
+    for (std::size_t h = 0; h < std::size(hookLists_); ++h) {
+      std::size_t& at = b->hookIndex_[h];
+      if (at < hookLists_[h].size() && hookLists_[h][at] == b) {
+        hookLists_[h][at] = nullptr;
+        behavioursDirty_ = true;
+      }
+      at = SIZE_MAX;
+    }
     if (!scheduled_.empty()) cancelScheduled(*b, nullptr);
     if (!routines_.empty()) stopRoutines(*b, nullptr);
   }
@@ -504,6 +529,10 @@ void Engine::forgetComponent(Component& c) {
 void Engine::compactBehaviours() {
   std::erase(behaviours_, nullptr);
   for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->loopIndex_ = i;
+  for (std::size_t h = 0; h < std::size(hookLists_); ++h) {
+    std::erase(hookLists_[h], nullptr);
+    for (std::size_t i = 0; i < hookLists_[h].size(); ++i) hookLists_[h][i]->hookIndex_[h] = i;
+  }
   behavioursDirty_ = false;
 }
 
@@ -724,6 +753,7 @@ void Engine::reset() {
   scheduled_.clear();
   startQueue_.clear();
   behaviours_.clear();
+  for (auto& list : hookLists_) list.clear();
   behavioursDirty_ = false;
   active_ = std::make_unique<Scene>("", -1);
   active_->live_ = true;

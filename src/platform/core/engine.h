@@ -183,6 +183,12 @@ class Engine {
   void destroyTree(Object& object);  // callbacks, then removes from the loop's lists
   void forgetComponent(Component& c);
   void compactBehaviours();
+  // Joins the callback lists: last in creation order.
+  void enlist(Behaviour& b);
+  // One frame callback for the live, started behaviours of its list, in creation order. A
+  // behaviour whose class leaves the callback empty leaves the list after its first call.
+  template <void (Behaviour::*Hook)(), unsigned Bit>
+  void runFrameHook();
 
   struct ScheduledCall {
     Ref<Behaviour> owner;
@@ -212,6 +218,9 @@ class Engine {
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   std::vector<Behaviour*> behaviours_;  // creation order; nulled on destroy, compacted later
+  // Per Behaviour::FrameHook (by bit position): the behaviours not yet found to leave it empty,
+  // in creation order; nulled like behaviours_.
+  std::vector<Behaviour*> hookLists_[3];
   bool behavioursDirty_ = false;
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<ScheduledCall> scheduled_;

@@ -60,8 +60,9 @@ Quat angleAxis(float degrees, const Vec3& axis) {
 }
 
 Quat euler(const Vec3& degrees) {
-  return angleAxis(degrees.y, {0, 1, 0}) * angleAxis(degrees.x, {1, 0, 0}) *
-         angleAxis(degrees.z, {0, 0, 1});
+  // The axes are unit already: normalizing them would change no bit, only cost three roots.
+  return glm::angleAxis(degrees.y * kDeg2Rad, Vec3(0, 1, 0)) * glm::angleAxis(degrees.x * kDeg2Rad, Vec3(1, 0, 0)) *
+         glm::angleAxis(degrees.z * kDeg2Rad, Vec3(0, 0, 1));
 }
 
 namespace {

@@ -265,33 +265,36 @@ namespace {
 std::uint64_t g_transformVersion = 1;
 }
 
-void Transform::touch() {
-  version_ = ++g_transformVersion;
-  invalidateWorld();
-}
+std::uint64_t Transform::nextVersion() { return ++g_transformVersion; }
 
-void Transform::invalidateWorld() {
-  if (worldStale_) return;
+void Transform::invalidateWorld(bool turns) {
+  if (worldStale_ && (rotationStale_ || !turns)) return;
   worldStale_ = inverseStale_ = true;
+  if (turns) rotationStale_ = true;
   const Object* o = object();
   if (!o) return;
   for (std::size_t i = 0, n = o->childCount(); i < n; ++i)
-    if (Transform* t = o->child(i)->transform()) t->invalidateWorld();
+    if (Transform* t = o->child(i)->transform()) t->invalidateWorld(turns);
 }
 
 // Parents first, so that a fresh transform never sits under a stale one.
 void Transform::refreshWorld() const {
   Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                glm::scale(Mat4(1), localScale_);
-  if (Transform* p = parent()) {
+  if (Transform* p = parent())
     world_ = p->localToWorld() * local;
-    rotation_ = p->rotation() * localRotation_;
-  } else {
+  else
     world_ = local;
-    rotation_ = localRotation_;
-  }
   worldStale_ = false;
   inverseStale_ = true;
+}
+
+void Transform::refreshRotation() const {
+  if (Transform* p = parent())
+    rotation_ = p->rotation() * localRotation_;
+  else
+    rotation_ = localRotation_;
+  rotationStale_ = false;
 }
 std::uint64_t Transform::globalVersion() { return g_transformVersion; }
 void Transform::hierarchyChanged() { ++g_transformVersion; }
@@ -329,7 +332,7 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-  if (worldStale_) refreshWorld();
+  if (rotationStale_) refreshRotation();
   return rotation_;
 }
 

@@ -2,6 +2,7 @@
 // Scene objects, components, transforms and behaviours.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,9 +88,12 @@ class Behaviour : public Component {
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void fixedUpdate() {}
-  virtual void lateUpdate() {}
+  // The empty defaults note that the class leaves them empty, so the frame loop stops visiting
+  // this behaviour for that callback.
+  virtual void update() { emptyFrameHooks_ |= kUpdateHook; }
+  virtual void fixedUpdate() { emptyFrameHooks_ |= kFixedUpdateHook; }
+  virtual void lateUpdate() { emptyFrameHooks_ |= kLateUpdateHook; }
+  enum FrameHook : unsigned { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
 
   // The empty defaults note that the class leaves them empty, so the 3D world stops calling
   // them on this behaviour (see handles()).
@@ -135,9 +139,11 @@ class Behaviour : public Component {
   bool enabled_ = true;
   bool live_ = false;     // onEnable delivered, onDisable not yet
   unsigned emptyContacts_ = 0;  // ContactCallback bits
+  unsigned emptyFrameHooks_ = 0;  // FrameHook bits
   bool started_ = false;  // start() delivered
   bool startQueued_ = false;
   std::size_t loopIndex_ = SIZE_MAX;  // position in the engine's callback list
+  std::size_t hookIndex_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};  // in the engine's list of each FrameHook
 };
 
 class Object : public Instance {
@@ -265,10 +271,10 @@ class Transform : public Component {
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return math::eulerAngles(localRotation_); }
-  void setLocalPosition(const Vec3& p) { localPosition_ = p; touch(); }
-  void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); touch(); }
+  void setLocalPosition(const Vec3& p) { write(localPosition_, p, false); }
+  void setLocalRotation(const Quat& q) { write(localRotation_, glm::normalize(q), true); }
   void setLocalEulerAngles(const Vec3& e) { setLocalRotation(math::euler(e)); }
-  void setLocalScale(const Vec3& s) { localScale_ = s; touch(); }
+  void setLocalScale(const Vec3& s) { write(localScale_, s, false); }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -308,21 +314,35 @@ class Transform : public Component {
   // A parent changed somewhere: cached world matrices are stale.
   static void hierarchyChanged();
   // This transform's parent changed: its subtree's cached world state is stale.
-  void parentChanged() { invalidateWorld(); }
+  void parentChanged() { invalidateWorld(true); }
 
  private:
-  void touch();
-  // Marks this subtree's world state stale. A stale transform's descendants are all stale (a
-  // world read refreshes the path from the root down), so the walk stops at one.
-  void invalidateWorld();
+  // Every write counts as one (the version moves: physics places the body); only a value that
+  // changes in some bit makes the cached world poses below stale. Many behaviours write the
+  // same pose frame after frame.
+  template <class V>
+  void write(V& field, const V& value, bool turns) {
+    const bool same = std::memcmp(&field, &value, sizeof(V)) == 0;
+    field = value;
+    version_ = nextVersion();
+    if (!same) invalidateWorld(turns);
+  }
+  static std::uint64_t nextVersion();
+  // Marks this subtree's world matrices stale, and its world rotations when `turns`. A
+  // transform's descendants are stale in each cache it is stale in (a world read refreshes the
+  // path from the root down), so the walk stops at one already stale in what is asked.
+  void invalidateWorld(bool turns);
   void refreshWorld() const;
+  void refreshRotation() const;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   std::uint64_t version_ = 0;
   mutable Mat4 world_{1}, inverse_{1};
   mutable Quat rotation_{1, 0, 0, 0};
-  mutable bool worldStale_ = true;  // world_ and rotation_
+  // Each cache on its own: a rotation read (forward, a turn in world space) needs no matrix.
+  mutable bool worldStale_ = true;
+  mutable bool rotationStale_ = true;
   mutable bool inverseStale_ = true;
 };
 

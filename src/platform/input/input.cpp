@@ -304,24 +304,39 @@ Vec2 Input::mousePosition() const {
 }
 
 namespace {
+// std::tolower of the "C" locale the game never leaves, without the library call: `held` is
+// stored lower case.
+bool sameKeyChar(char held, char asked) {
+  const unsigned char a = static_cast<unsigned char>(asked);
+  return held == (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a);
+}
+
 // Controls ask for several keys every frame while a few at most are held: comparing against
 // the held ones needs no lower-case copy of the name.
-bool listed(const std::set<std::string>& keys, const std::string& name) {
+bool listed(const std::set<std::string>& keys, std::string_view name) {
   for (const std::string& k : keys)
-    if (k.size() == name.size() &&
-        std::equal(k.begin(), k.end(), name.begin(), [](char held, char asked) {
-          return held == std::tolower(static_cast<unsigned char>(asked));
-        }))
-      return true;
+    if (k.size() == name.size() && std::equal(k.begin(), k.end(), name.begin(), sameKeyChar)) return true;
+  return false;
+}
+
+// The same for a C string, read only as far as the held names go.
+bool listed(const std::set<std::string>& keys, const char* name) {
+  for (const std::string& k : keys) {
+    std::size_t i = 0;
+    while (i < k.size() && name[i] != '\0' && sameKeyChar(k[i], name[i])) ++i;
+    if (i == k.size() && name[i] == '\0') return true;
+  }
   return false;
 }
 }  // namespace
 
-bool Input::getKey(const std::string& name) const { return listed(keysHeld_, name); }
-bool Input::getKeyDown(const std::string& name) const { return listed(keysDown_, name); }
-bool Input::getKeyUp(const std::string& name) const { return listed(keysUp_, name); }
+bool Input::getKey(std::string_view name) const { return listed(keysHeld_, name); }
+bool Input::getKey(const char* name) const { return listed(keysHeld_, name); }
+bool Input::getKeyDown(std::string_view name) const { return listed(keysDown_, name); }
+bool Input::getKeyUp(std::string_view name) const { return listed(keysUp_, name); }
 
 bool Input::backKeyDown() const {
+  if (keysDown_.empty()) return false;  // asked every frame; the names below are built per call
   return keysDown_.count("escape") || keysDown_.count("ac back") || keysDown_.count("gamepad back");
 }
 

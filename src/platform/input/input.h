@@ -16,6 +16,7 @@
 #include <set>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -84,9 +85,10 @@ class Input : public EngineService {
   bool getMouseButtonUp(int button) const;
   // Finger 0 while it is down, else the last pointer position seen (hover included).
   Vec2 mousePosition() const;
-  bool getKey(const std::string& name) const;
-  bool getKeyDown(const std::string& name) const;  // this frame only
-  bool getKeyUp(const std::string& name) const;    // this frame only
+  bool getKey(std::string_view name) const;
+  bool getKey(const char* name) const;  // the same, for the key tables' names
+  bool getKeyDown(std::string_view name) const;  // this frame only
+  bool getKeyUp(std::string_view name) const;    // this frame only
   bool backKeyDown() const;
   float gamepadAxis(GamepadAxis axis) const;
   int screenWidth() const { return width_; }

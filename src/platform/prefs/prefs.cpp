@@ -162,6 +162,7 @@ bool Prefs::open(const std::filesystem::path& file) {
   path_ = file;
   writable_ = true;
   ints_.clear();
+  intIndex_.stale = true;
   others_ = nullptr;
   strings_.clear();
   changed_ = false;
@@ -284,6 +285,7 @@ bool Prefs::load() {
   problem = parse(text, ints, strings, others);
   if (problem.empty()) {
     ints_ = std::move(ints);
+    intIndex_.stale = true;
     strings_ = std::move(strings);
     others_ = std::move(others);
     return true;
@@ -305,9 +307,22 @@ bool Prefs::load() {
 
 const std::filesystem::path& Prefs::path() const { return path_; }
 
-int Prefs::getInt(const std::string& key) const {
-  const auto it = ints_.find(key);
-  return it == ints_.end() ? 0 : it->second;
+int Prefs::getInt(std::string_view key) const {
+  auto& index = intIndex_.entries;
+  if (intIndex_.stale) {
+    index.clear();
+    for (const auto& [name, value] : ints_) index.emplace(name, &value);
+    for (auto& r : intIndex_.recent) r.filled = false;
+    intIndex_.stale = false;
+  }
+  auto& recent = intIndex_.recent[(reinterpret_cast<std::uintptr_t>(key.data()) >> 3) % std::size(intIndex_.recent)];
+  if (!recent.filled || recent.name != key) {
+    const auto it = index.find(key);
+    recent.filled = true;
+    recent.name = key;
+    recent.value = it == index.end() ? nullptr : it->second;
+  }
+  return recent.value ? *recent.value : 0;
 }
 
 std::string Prefs::getString(const std::string& key) const {
@@ -319,13 +334,14 @@ void Prefs::setInt(const std::string& key, int value) {
   // A text under this key is dropped, so the integer is then a fresh insert.
   strings_.erase(key);
   const auto [it, inserted] = ints_.try_emplace(key, value);
+  if (inserted) intIndex_.stale = true;
   if (!inserted && it->second == value) return;
   it->second = value;
   markChanged();
 }
 
 void Prefs::setString(const std::string& key, const std::string& value) {
-  ints_.erase(key);
+  if (ints_.erase(key)) intIndex_.stale = true;
   const auto [it, inserted] = strings_.try_emplace(key, value);
   if (!inserted && it->second == value) return;
   it->second = value;
@@ -340,6 +356,7 @@ void Prefs::deleteAll() {
   // Some menus delete every frame; an empty store must stay unchanged so nothing is written.
   if (ints_.empty() && strings_.empty()) return;
   ints_.clear();
+  intIndex_.stale = true;
   strings_.clear();
   markChanged();
 }
@@ -382,6 +399,7 @@ void Prefs::reset() {
   openError_.clear();
   writable_ = false;
   ints_.clear();
+  intIndex_.stale = true;
   others_ = nullptr;
   strings_.clear();
   changed_ = false;

@@ -9,6 +9,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -39,7 +41,7 @@ public:
   // The bound file; empty when unbound.
   const std::filesystem::path& path() const;
 
-  int getInt(const std::string& key) const;             // 0 when absent or a text
+  int getInt(std::string_view key) const;              // 0 when absent or a text
   std::string getString(const std::string& key) const;  // "" when absent or an integer
   // A key holds one type: writing the other type replaces it.
   void setInt(const std::string& key, int value);
@@ -90,6 +92,32 @@ private:
   bool writable_ = false;
   std::map<std::string, int> ints_;
   std::map<std::string, std::string> strings_;
+  // Settings and progress flags are read by name every frame: a hash index over ints_'s
+  // entries (map nodes stay put), rebuilt on the next read after an entry comes or goes.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  struct IntIndex {
+    std::unordered_map<std::string_view, const int*, KeyHash, std::equal_to<>> entries;
+    // The last answers, in a slot chosen by the address of the asked name (callers pass the same
+    // key constants each frame): a hit compares the name's text, no hashing. value null: absent.
+    struct Recent {
+      bool filled = false;
+      std::string name;
+      const int* value = nullptr;
+    };
+    Recent recent[16];
+    bool stale = true;
+    IntIndex() = default;
+    // A copied store indexes its own entries.
+    IntIndex(const IntIndex&) {}
+    IntIndex& operator=(const IntIndex&) {
+      stale = true;
+      return *this;
+    }
+  };
+  mutable IntIndex intIndex_;
   nlohmann::json others_;  // top-level sections this version does not use, kept as read
 
   bool changed_ = false;

@@ -4,18 +4,21 @@
 
 namespace aero {
 
-bool checkTextureProperty(const std::string& property, const std::string& where) {
-  if (property == kMainTex) return true;
-  logErrorOnce(where + ": unknown texture property \"" + property + "\" (materials have only \"" + kMainTex + "\")");
-  return false;
+void reportTextureProperty(std::string_view property, const std::string& where) {
+  logErrorOnce(where + ": unknown texture property \"" + std::string(property) + "\" (materials have only \"" +
+               kMainTex + "\")");
 }
 
-void Material::setTextureOffset(const std::string& property, Vec2 offset) {
-  if (checkTextureProperty(property, "Material")) textureOffset = offset;
+namespace {
+std::string materialWhere() { return "Material"; }
+}  // namespace
+
+void Material::setTextureOffset(std::string_view property, Vec2 offset) {
+  if (checkTextureProperty(property, materialWhere)) textureOffset = offset;
 }
 
-Vec2 Material::getTextureOffset(const std::string& property) const {
-  return checkTextureProperty(property, "Material") ? textureOffset : Vec2(0, 0);
+Vec2 Material::getTextureOffset(std::string_view property) const {
+  return checkTextureProperty(property, materialWhere) ? textureOffset : Vec2(0, 0);
 }
 
 void FieldTraits<Material>::read(Material& m, const Json& j, LoadContext& ctx) {

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/core/assets.h"
 #include "platform/core/math.h"
@@ -57,8 +58,8 @@ struct Material {
   }
   bool hasFloat(const std::string& property) const { return floats.count(property) != 0; }
   // Only the main texture ("_MainTex") has an offset; another name is a logged error.
-  void setTextureOffset(const std::string& property, Vec2 offset);
-  Vec2 getTextureOffset(const std::string& property) const;
+  void setTextureOffset(std::string_view property, Vec2 offset);
+  Vec2 getTextureOffset(std::string_view property) const;
   bool operator==(const Material& o) const {
     return color == o.color && texture.name == o.texture.name && textureOffset == o.textureOffset &&
            textureScale == o.textureScale && floats == o.floats && unlit == o.unlit;
@@ -73,6 +74,14 @@ struct FieldTraits<Material> {
 };
 
 // Shared by the components with material fields: the texture-offset property check.
-bool checkTextureProperty(const std::string& property, const std::string& where);
+// The one texture property materials have: true for it; any other is logged once, naming
+// `where()` (built only then: offsets are set every frame).
+void reportTextureProperty(std::string_view property, const std::string& where);
+template <class Where>
+bool checkTextureProperty(std::string_view property, Where&& where) {
+  if (property == kMainTex) return true;
+  reportTextureProperty(property, where());
+  return false;
+}
 
 }  // namespace aero

@@ -10,12 +10,14 @@ float MeshRenderer::getFloat(const std::string& property, float fallback) const 
   return it == floats.end() ? fallback : it->second;
 }
 
-void MeshRenderer::setTextureOffset(const std::string& property, Vec2 offset) {
-  if (checkTextureProperty(property, "MeshRenderer on " + object()->path())) textureOffset = offset;
+void MeshRenderer::setTextureOffset(std::string_view property, Vec2 offset) {
+  if (checkTextureProperty(property, [this] { return "MeshRenderer on " + object()->path(); }))
+    textureOffset = offset;
 }
 
-Vec2 MeshRenderer::getTextureOffset(const std::string& property) const {
-  return checkTextureProperty(property, "MeshRenderer on " + object()->path()) ? textureOffset : Vec2(0, 0);
+Vec2 MeshRenderer::getTextureOffset(std::string_view property) const {
+  return checkTextureProperty(property, [this] { return "MeshRenderer on " + object()->path(); }) ? textureOffset
+                                                                                                  : Vec2(0, 0);
 }
 
 Material MeshRenderer::material() const {

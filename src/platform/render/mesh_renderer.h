@@ -27,8 +27,8 @@ class MeshRenderer : public Behaviour {
   float getFloat(const std::string& property, float fallback = 0) const;
   bool hasFloat(const std::string& property) const { return floats.count(property) != 0; }
   // Only "_MainTex" has an offset; another name is a logged error.
-  void setTextureOffset(const std::string& property, Vec2 offset);
-  Vec2 getTextureOffset(const std::string& property) const;
+  void setTextureOffset(std::string_view property, Vec2 offset);
+  Vec2 getTextureOffset(std::string_view property) const;
 
   Material material() const;
   void setMaterial(const Material& m);

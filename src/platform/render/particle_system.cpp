@@ -183,7 +183,8 @@ void ParticleSystem::simulate(float dt) {
     part.velocity = (part.velocity + gravity * dt) * keep;
     part.position += part.velocity * dt;
     part.rotation += part.spin * dt;
-    particles_[n++] = part;
+    if (&particles_[n] != &part) particles_[n] = part;  // close the gaps the dead left
+    ++n;
   }
   particles_.resize(n);
 
