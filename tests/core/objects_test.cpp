@@ -217,7 +217,9 @@ TEST_F(Objects, RepeatedWritesStillCountAndWorldPosesFollowTheChanges) {
     s.write(r);
     EXPECT_GT(r->version(), version) << s.what;
     EXPECT_GT(Transform::globalVersion(), global) << s.what;
-    if (i % 2) EXPECT_TRUE(near(leaf->transform()->forward(), s.forward)) << s.what;
+    if (i % 2) {
+      EXPECT_TRUE(near(leaf->transform()->forward(), s.forward)) << s.what;
+    }
     EXPECT_TRUE(near(leaf->transform()->position(), s.leaf)) << s.what;
     EXPECT_TRUE(near(leaf->transform()->forward(), s.forward)) << s.what;
     EXPECT_TRUE(near(leaf->transform()->inverseTransformPoint(s.leaf), Vec3(0))) << s.what;
