@@ -179,6 +179,8 @@ PhysicsWorld::~PhysicsWorld() {
   joints_.clear();
   colliders_.clear();
   bodies_.clear();
+  rigid_.clear();
+  actors_.clear();
   bodyOf_.clear();
 }
 
@@ -197,7 +199,7 @@ void PhysicsWorld::createWorld() {
   world_->setInternalTickCallback(
       [](btDynamicsWorld* w, btScalar dt) {
         auto* self = static_cast<PhysicsWorld*>(w->getWorldUserInfo());
-        for (auto& b : self->bodies_)
+        for (BodyEntry* b : self->actors_)
           if (b->inWorld)
             for (btActionInterface* a : b->actions) a->updateAction(self->world_.get(), dt);
       },
@@ -244,6 +246,7 @@ void PhysicsWorld::destroyWorld() {
   graveyard_.clear();
   settleContacts();
   undelivered_ = false;
+  posesAt_ = 0;
 }
 
 void PhysicsWorld::sceneLoaded(Scene&) {
@@ -262,6 +265,8 @@ void PhysicsWorld::reset() {
   // anything left is dropped without touching the component.
   colliders_.clear();
   bodies_.clear();
+  rigid_.clear();
+  actors_.clear();
   bodyOf_.clear();
   contacts_.clear();
   entered_.clear();
@@ -303,6 +308,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
   rb.entry_ = e.get();
   bodyOf_.try_emplace(rb.object(), e.get());
   ++bodyStamp_;
+  rigid_.push_back(e->body.get());
   bodies_.push_back(std::move(e));
   // Mass, gravity and kinematic flag at once, so forces added before the first step count.
   syncBodyFields(*bodies_.back());
@@ -326,6 +332,8 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
         break;
       }
   }
+  std::erase(rigid_, e->body.get());
+  std::erase(actors_, e);
   std::erase_if(bodies_, [e](const std::unique_ptr<BodyEntry>& b) { return b.get() == e; });
   flushGraveyard();
 }
@@ -436,36 +444,50 @@ void PhysicsWorld::flushGraveyard() {
 
 void PhysicsWorld::sync() {
   if (stepping_) return;
-  for (auto& c : colliders_) syncCollider(*c);
+  // No transform written (nor parent changed) since the world last matched them all: the
+  // walks up the parents would find what they found before.
+  const bool moved = Transform::globalVersion() != posesAt_;
+  for (auto& c : colliders_) syncCollider(*c, moved);
   for (auto& b : bodies_) syncBodyFields(*b);
-  for (auto& b : bodies_) syncBodyPose(*b);
+  for (auto& b : bodies_) syncBodyPose(*b, moved);
+  if (moved) {
+    nested_ = false;
+    for (auto& b : bodies_)
+      for (Object* o = b->rb->object()->parent(); o && !nested_; o = o->parent()) nested_ = bodyOf_.contains(o);
+  }
   flushGraveyard();
   updateJoints();
+  posesAt_ = Transform::globalVersion();
 }
 
-void PhysicsWorld::syncCollider(ColliderEntry& c) {
+void PhysicsWorld::syncCollider(ColliderEntry& c, bool moved) {
   Collider& col = *c.collider;
   if (!col.isActiveAndEnabled()) {
     detachCollider(c);
     return;
   }
-  // One walk up: the owning body, the newest transform write and the lossy scale.
-  std::uint64_t version = 0;
-  std::uint64_t ancestry = 1469598103934665603ull;
-  Vec3 scale(1);
-  for (Object* o = col.object(); o; o = o->parent()) {
-    Transform* t = o->transform();
-    version = std::max(version, t->version());
-    scale *= t->localScale();
-    ancestry = (ancestry ^ reinterpret_cast<std::uintptr_t>(o)) * 1099511628211ull;
+  std::uint64_t version = c.chainVersion;
+  if (moved || !c.posed || c.ownerStamp != bodyStamp_) {
+    // One walk up: the owning body, the newest transform write and the lossy scale.
+    version = 0;
+    std::uint64_t ancestry = 1469598103934665603ull;
+    Vec3 scale(1);
+    for (Object* o = col.object(); o; o = o->parent()) {
+      Transform* t = o->transform();
+      version = std::max(version, t->version());
+      scale *= t->localScale();
+      ancestry = (ancestry ^ reinterpret_cast<std::uintptr_t>(o)) * 1099511628211ull;
+    }
+    c.scale = scale;
+    if (c.ownerStamp != bodyStamp_ || c.ancestry != ancestry) {
+      c.ownerSeen = nullptr;
+      for (Object* o = col.object(); o && !c.ownerSeen; o = o->parent())
+        if (auto it = bodyOf_.find(o); it != bodyOf_.end()) c.ownerSeen = it->second;
+      c.ownerStamp = bodyStamp_;
+      c.ancestry = ancestry;
+    }
   }
-  if (c.ownerStamp != bodyStamp_ || c.ancestry != ancestry) {
-    c.ownerSeen = nullptr;
-    for (Object* o = col.object(); o && !c.ownerSeen; o = o->parent())
-      if (auto it = bodyOf_.find(o); it != bodyOf_.end()) c.ownerSeen = it->second;
-    c.ownerStamp = bodyStamp_;
-    c.ancestry = ancestry;
-  }
+  const Vec3 scale = c.scale;
   BodyEntry* owner = c.ownerSeen;
   if (owner && col.kind() == Collider::Kind::Terrain) {
     logErrorOnce("TerrainCollider on " + col.object()->path() + " is under a Rigidbody; it takes no part");
@@ -629,11 +651,15 @@ void PhysicsWorld::syncBodyFields(BodyEntry& e) {
   if (readd) addBodyToWorld(e);
 }
 
-void PhysicsWorld::syncBodyPose(BodyEntry& e) {
-  if (!e.inWorld) return;
+void PhysicsWorld::syncBodyPose(BodyEntry& e, bool moved) {
+  if (!e.inWorld) {
+    e.walkPending = e.walkPending || moved;  // looked at once it is back
+    return;
+  }
   btRigidBody* body = e.body.get();
   Object* o = e.rb->object();
-  std::uint64_t version = chainVersion(o);
+  std::uint64_t version = moved || !e.hasPose || e.walkPending ? chainVersion(o) : e.syncedVersion;
+  e.walkPending = false;
   if (!e.hasPose || version != e.syncedVersion) {
     Transform* t = o->transform();
     body->setCenterOfMassTransform(toBt(t->position(), t->rotation()));
@@ -684,9 +710,12 @@ void PhysicsWorld::updateJoints() {
 // ---- the step -----------------------------------------------------------------------------
 
 void PhysicsWorld::applyDrag(float dt) {
-  for (auto& e : bodies_) {
-    btRigidBody* body = e->body.get();
-    if (e->inWorld && !e->appliedKinematic && body->isActive()) {
+  ++step_;
+  for (btRigidBody* body : rigid_) {
+    const bool active = body->isActive();
+    auto* e = static_cast<BodyEntry*>(body->getUserPointer());
+    if (!active && e->recordedAsleep) continue;
+    if (active && e->inWorld && !e->appliedKinematic) {
       Rigidbody& rb = *e->rb;
       if (rb.drag > 0) body->setLinearVelocity(body->getLinearVelocity() / (1 + rb.drag * dt));
       if (rb.angularDrag > 0)
@@ -695,6 +724,8 @@ void PhysicsWorld::applyDrag(float dt) {
     e->preTransform = body->getWorldTransform();
     e->preVelocity = body->getLinearVelocity();
     e->preAngular = body->getAngularVelocity();
+    e->recordStep = step_;
+    e->recordedAsleep = !active;
   }
 }
 
@@ -709,9 +740,15 @@ void PhysicsWorld::physicsStep(float dt) {
 }
 
 void PhysicsWorld::writeBack() {
-  for (auto& e : bodies_) {
+  // The world matched every transform before: it still does after these writes, unless a body
+  // sits under another (a parent's write moves it).
+  const bool matched = posesAt_ == Transform::globalVersion() && !nested_;
+  for (btRigidBody* body : rigid_) {
+    // Asleep bodies were not moved; kinematic ones never sleep.
+    if (!body->isActive()) continue;
+    auto* e = static_cast<BodyEntry*>(body->getUserPointer());
+    e->recordedAsleep = false;
     if (!e->inWorld) continue;
-    btRigidBody* body = e->body.get();
     Object* o = e->rb->object();
     if (e->appliedKinematic) {
       if (!e->movedThisStep) continue;
@@ -742,6 +779,7 @@ void PhysicsWorld::writeBack() {
     e->syncedVersion = chainVersion(o);
     e->hasPose = true;
   }
+  if (matched) posesAt_ = Transform::globalVersion();
 }
 
 // ---- joints and actions (vehicle module) --------------------------------------------------
@@ -763,6 +801,11 @@ void PhysicsWorld::addAction(Rigidbody& rb, btActionInterface* action) {
   BodyEntry* e = entryOf(rb);
   if (!e || !action || hasAction(action)) return;
   e->actions.push_back(action);
+  if (e->actions.size() == 1) {
+    actors_.clear();
+    for (auto& b : bodies_)
+      if (!b->actions.empty()) actors_.push_back(b.get());
+  }
 }
 
 void PhysicsWorld::removeAction(btActionInterface* action) {
@@ -770,6 +813,7 @@ void PhysicsWorld::removeAction(btActionInterface* action) {
     auto it = std::find(e->actions.begin(), e->actions.end(), action);
     if (it == e->actions.end()) continue;
     e->actions.erase(it);
+    if (e->actions.empty()) std::erase(actors_, e.get());
     return;
   }
 }

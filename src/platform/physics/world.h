@@ -53,6 +53,7 @@ struct ColliderEntry {
   std::uint64_t chainVersion = 0;
   Vec3 center{0, 0, 0};  // the collider's centre `local` was computed from
   bool posed = false;    // `local` computed at least once
+  Vec3 scale{1, 1, 1};   // lossy scale found on the last walk up
   // The owner found on the last walk up, valid while the ancestors and the set of bodies
   // are the same.
   BodyEntry* ownerSeen = nullptr;
@@ -91,6 +92,11 @@ struct BodyEntry {
   btTransform preTransform = btTransform::getIdentity();
   btVector3 preVelocity{0, 0, 0}, preAngular{0, 0, 0};
   std::vector<btActionInterface*> actions;
+  // The step whose pre-step state was last recorded; while asleep the state recorded as it
+  // fell asleep stands (it cannot change without waking it).
+  std::uint64_t recordStep = 0;
+  bool recordedAsleep = false;
+  bool walkPending = false;  // transforms were written while it was out of the world
 };
 
 // A joint between two bodies, in the world while both are.
@@ -120,6 +126,7 @@ struct Contact {
   Vec3 normal{0, 0, 0};    // towards a
   Vec3 relative{0, 0, 0};  // b's velocity relative to a's
   float depth = 0;
+  std::uint64_t computedAt = 0;  // the step its data was read in
 };
 
 enum class ContactPhase { Enter, Stay, Exit };
@@ -217,8 +224,8 @@ class PhysicsWorld : public EngineService {
   void destroyWorld();
   // Sync helpers.
   void syncBodyFields(physics_detail::BodyEntry& e);
-  void syncBodyPose(physics_detail::BodyEntry& e);
-  void syncCollider(physics_detail::ColliderEntry& c);
+  void syncBodyPose(physics_detail::BodyEntry& e, bool moved);
+  void syncCollider(physics_detail::ColliderEntry& c, bool moved);
   void addBodyToWorld(physics_detail::BodyEntry& e);
   void removeBodyFromWorld(physics_detail::BodyEntry& e);
   void detachCollider(physics_detail::ColliderEntry& c);
@@ -240,6 +247,13 @@ class PhysicsWorld : public EngineService {
 
   Vec3 gravity_{0, -9.81f, 0};
   std::vector<std::unique_ptr<physics_detail::BodyEntry>> bodies_;
+  std::vector<btRigidBody*> rigid_;  // bodies_' Bullet bodies, for walks that mostly skip
+  std::vector<physics_detail::BodyEntry*> actors_;  // the bodies with actions, in bodies_ order
+  // The transform count when the world last matched every transform: unchanged, no pose
+  // needs looking at.
+  std::uint64_t posesAt_ = 0;
+  bool nested_ = false;     // some body sits under another body
+  std::uint64_t step_ = 0;  // steps taken
   // The body on each object, so finding a collider's owner needs no component search.
   std::unordered_map<const Object*, physics_detail::BodyEntry*> bodyOf_;
   std::uint64_t bodyStamp_ = 1;  // bumped whenever a body comes or goes
