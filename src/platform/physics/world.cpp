@@ -236,6 +236,7 @@ void PhysicsWorld::destroyWorld() {
     if (b->body) b->body->setCollisionShape(b->placeholder.get());
     if (b->compound) compoundGraveyard_.push_back(std::move(b->compound));
   }
+  ++edits_;
   world_.reset();
   filter_.reset();
   solver_.reset();
@@ -317,6 +318,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
 void PhysicsWorld::removeBody(Rigidbody& rb) {
   BodyEntry* e = entryOf(rb);
   if (!e) return;
+  ++edits_;
   if (e->inWorld) removeBodyFromWorld(*e);
   std::erase_if(joints_, [e](const std::unique_ptr<Joint>& j) { return j->a == e || j->b == e; });
   for (auto& c : colliders_)
@@ -352,11 +354,13 @@ void PhysicsWorld::removeCollider(Collider& c) {
   auto it = std::find_if(colliders_.begin(), colliders_.end(),
                          [&c](const auto& e) { return e->collider == &c; });
   if (it == colliders_.end()) return;
+  ++edits_;
   ColliderEntry& e = **it;
   BodyEntry* owner = e.owner;
   detachCollider(e);
   // Rebuild the owner's shape before the collider's shape is freed.
   if (owner && !stepping_) syncBodyFields(*owner);
+  if (delivering_) retired_.push_back(std::move(*it));
   colliders_.erase(it);
   if (!stepping_) flushGraveyard();
 }
@@ -376,6 +380,7 @@ void PhysicsWorld::addBodyToWorld(BodyEntry& e) {
 }
 
 void PhysicsWorld::removeBodyFromWorld(BodyEntry& e) {
+  ++edits_;
   for (auto& j : joints_)
     if (j->inWorld && (j->a == &e || j->b == &e)) {
       world_->removeConstraint(j->constraint.get());
@@ -390,6 +395,7 @@ void PhysicsWorld::removeBodyFromWorld(BodyEntry& e) {
 // A collider's own Bullet object (static collider or trigger) in or out of the world.
 void PhysicsWorld::setColliderObject(ColliderEntry& c, bool wanted) {
   if (!c.object || c.objectInWorld == wanted) return;
+  ++edits_;
   if (wanted) {
     world_->addCollisionObject(c.object.get(), 1, -1);
     if (c.owner) {
@@ -406,6 +412,7 @@ void PhysicsWorld::setColliderObject(ColliderEntry& c, bool wanted) {
 
 void PhysicsWorld::detachCollider(ColliderEntry& c) {
   if (!c.live) return;
+  ++edits_;
   if (c.object) {
     setColliderObject(c, false);
     c.object.reset();

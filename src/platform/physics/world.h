@@ -121,6 +121,8 @@ struct Contact {
   ColliderEntry* ea = nullptr;  // their records; valid while a and b are
   ColliderEntry* eb = nullptr;
   Ref<Rigidbody> ra, rb;
+  Rigidbody* bodyA = nullptr;  // ra and rb as they were; only compared, never followed
+  Rigidbody* bodyB = nullptr;
   bool trigger = false;
   Vec3 point{0, 0, 0};
   Vec3 normal{0, 0, 0};    // towards a
@@ -279,6 +281,12 @@ class PhysicsWorld : public EngineService {
   std::vector<physics_detail::ContactCandidate> entering_;
   std::vector<physics_detail::Contact> next_;
   bool stepping_ = false;
+  // Bumped whenever a collider or body leaves the world or changes its part in it, so that a
+  // step after one reads every pair afresh (no record of a side that went is followed).
+  std::uint64_t edits_ = 0, editsSeen_ = 0;
+  // While contacts are delivered, removed colliders' records wait here.
+  bool delivering_ = false;
+  std::vector<std::unique_ptr<physics_detail::ColliderEntry>> retired_;
 };
 
 }  // namespace aero
