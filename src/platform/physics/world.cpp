@@ -140,7 +140,8 @@ class Dispatcher : public btCollisionDispatcher {
   Dispatcher(btCollisionConfiguration* config, const PhysicsWorld& world)
       : btCollisionDispatcher(config), world_(world) {}
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-    return world_.pairAllowed(a, b) && btCollisionDispatcher::needsCollision(a, b);
+    // Bullet's own test first: it turns down pairs of two sleeping objects cheaply.
+    return btCollisionDispatcher::needsCollision(a, b) && world_.pairAllowed(a, b);
   }
 
  private:
@@ -467,10 +468,36 @@ void PhysicsWorld::sync() {
   posesAt_ = Transform::globalVersion();
 }
 
+namespace {
+ColliderFields fieldsOf(const Collider& c) {
+  ColliderFields f;
+  f.center = c.center;
+  f.trigger = c.isTrigger;
+  switch (c.kind()) {
+    case Collider::Kind::Box: f.size = static_cast<const BoxCollider&>(c).size; break;
+    case Collider::Kind::Sphere: f.size.x = static_cast<const SphereCollider&>(c).radius; break;
+    case Collider::Kind::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      f.size = Vec3(cap.radius, cap.height, static_cast<float>(cap.direction));
+      break;
+    }
+    case Collider::Kind::Terrain: break;
+  }
+  return f;
+}
+}  // namespace
+
 void PhysicsWorld::syncCollider(ColliderEntry& c, bool moved) {
   Collider& col = *c.collider;
   if (!col.isActiveAndEnabled()) {
     detachCollider(c);
+    return;
+  }
+  const ColliderFields fields = fieldsOf(col);
+  // Nothing it depends on changed (a terrain's field may, so it is always looked at).
+  if (!moved && c.live && c.posed && c.ownerStamp == bodyStamp_ && fields == c.fields &&
+      c.params.kind != Collider::Kind::Terrain) {
+    setColliderObject(c, !c.owner || c.owner->inWorld);
     return;
   }
   std::uint64_t version = c.chainVersion;
@@ -562,6 +589,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& c, bool moved) {
       }
     }
   }
+  c.fields = fields;
   setColliderObject(c, !owner || owner->inWorld);
 }
 

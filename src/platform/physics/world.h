@@ -36,6 +36,15 @@ struct ShapeParams {
   bool operator==(const ShapeParams&) const = default;
 };
 
+// A collider's own fields as last read: equal fields, an unchanged scale and pose give the
+// same shape and place.
+struct ColliderFields {
+  Vec3 center{0, 0, 0};
+  Vec3 size{0, 0, 0};  // box size; sphere and capsule (radius, height, direction)
+  bool trigger = false;
+  bool operator==(const ColliderFields&) const = default;
+};
+
 struct ColliderEntry {
   Collider* collider = nullptr;
   Ref<Collider> ref;
@@ -54,6 +63,7 @@ struct ColliderEntry {
   Vec3 center{0, 0, 0};  // the collider's centre `local` was computed from
   bool posed = false;    // `local` computed at least once
   Vec3 scale{1, 1, 1};   // lossy scale found on the last walk up
+  ColliderFields fields;  // valid while `posed`
   // The owner found on the last walk up, valid while the ancestors and the set of bodies
   // are the same.
   BodyEntry* ownerSeen = nullptr;
