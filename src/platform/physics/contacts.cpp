@@ -150,6 +150,7 @@ void PhysicsWorld::collectContacts() {
   };
   int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
+    if (i + 8 < manifolds) __builtin_prefetch(dispatcher_->getManifoldByIndexInternal(i + 8));
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
     if (points == 0) continue;
@@ -188,6 +189,10 @@ void PhysicsWorld::collectContacts() {
 
   for (const ContactCandidate& c : entering_) entered_.push_back(contactOf(c));
   for (std::size_t i = 0; i < known; ++i) {
+    if (i + 4 < known) {
+      __builtin_prefetch(contacts_[i + 4].ea);
+      __builtin_prefetch(contacts_[i + 4].eb);
+    }
     if (best_[i].point) {
       contacts_[i] = contactOf(best_[i]);
     } else if (resting && restingSide(*contacts_[i].ea, step_) && restingSide(*contacts_[i].eb, step_)) {

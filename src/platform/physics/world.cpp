@@ -164,6 +164,25 @@ class PairFilter : public btOverlapFilterCallback {
 
 // ---- set-up -------------------------------------------------------------------------------
 
+// User index 2 of a body: 1 when its last prediction was made asleep at zero velocity.
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+  predicted_.resize(0);
+  const btVector3 zero(0, 0, 0);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    const bool still = body->getActivationState() == ISLAND_SLEEPING && body->getLinearVelocity() == zero &&
+                       body->getAngularVelocity() == zero;
+    if (still && body->getUserIndex2() == 1) continue;
+    body->setUserIndex2(still ? 1 : 0);
+    predicted_.push_back(body);
+  }
+  // Bullet's own prediction over those bodies only.
+  all_.copyFromArray(m_nonStaticRigidBodies);
+  m_nonStaticRigidBodies.copyFromArray(predicted_);
+  btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+  m_nonStaticRigidBodies.copyFromArray(all_);
+}
+
 PhysicsWorld& PhysicsWorld::get() {
   static PhysicsWorld world;
   return world;
@@ -190,8 +209,7 @@ void PhysicsWorld::createWorld() {
   dispatcher_ = std::make_unique<Dispatcher>(config_.get(), *this);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                     solver_.get(), config_.get());
+  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   filter_ = std::make_unique<PairFilter>(*this);
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setGravity(toBt(gravity_));
@@ -455,9 +473,24 @@ void PhysicsWorld::sync() {
   // No transform written (nor parent changed) since the world last matched them all: the
   // walks up the parents would find what they found before.
   const bool moved = Transform::globalVersion() != posesAt_;
-  for (auto& c : colliders_) syncCollider(*c, moved);
-  for (auto& b : bodies_) syncBodyFields(*b);
-  for (auto& b : bodies_) syncBodyPose(*b, moved);
+  // Most of these walks only compare: the records and components ahead are fetched while one
+  // is compared, as they lie all over the heap.
+  const std::size_t colliders = colliders_.size(), bodies = bodies_.size();
+  for (std::size_t i = 0; i < colliders; ++i) {
+    if (i + 8 < colliders) __builtin_prefetch(colliders_[i + 8].get());
+    if (i + 4 < colliders) __builtin_prefetch(colliders_[i + 4]->collider);
+    syncCollider(*colliders_[i], moved);
+  }
+  for (std::size_t i = 0; i < bodies; ++i) {
+    if (i + 8 < bodies) __builtin_prefetch(bodies_[i + 8].get());
+    if (i + 4 < bodies) __builtin_prefetch(bodies_[i + 4]->rb);
+    if (i + 2 < bodies) __builtin_prefetch(bodies_[i + 2]->rb->object());
+    syncBodyFields(*bodies_[i]);
+  }
+  for (std::size_t i = 0; i < bodies; ++i) {
+    if (i + 8 < bodies) __builtin_prefetch(bodies_[i + 8].get());
+    syncBodyPose(*bodies_[i], moved);
+  }
   if (moved) {
     nested_ = false;
     for (auto& b : bodies_)

@@ -172,6 +172,21 @@ struct ContactCandidate {
   bool swapped = false;  // a is Bullet's body 1
 };
 
+// Bullet's world, predicting only the motion that can differ from the last prediction: a body
+// asleep at zero velocity, already predicted so, would get the same pose again (nothing moves a
+// sleeping body without waking it).
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  const btAlignedObjectArray<btRigidBody*>& movable() const { return m_nonStaticRigidBodies; }
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override;
+
+ private:
+  btAlignedObjectArray<btRigidBody*> predicted_, all_;
+};
+
 }  // namespace physics_detail
 
 class PhysicsWorld : public EngineService {
@@ -254,7 +269,7 @@ class PhysicsWorld : public EngineService {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<physics_detail::DynamicsWorld> world_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
 
   Vec3 gravity_{0, -9.81f, 0};
