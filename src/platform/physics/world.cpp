@@ -534,7 +534,8 @@ void PhysicsWorld::syncCollider(ColliderEntry& c, bool moved) {
     return;
   }
   std::uint64_t version = c.chainVersion;
-  if (moved || !c.posed || c.ownerStamp != bodyStamp_) {
+  const bool walk = moved || !c.posed || c.ownerStamp != bodyStamp_;
+  if (walk) {
     // One walk up: the owning body, the newest transform write and the lossy scale.
     version = 0;
     std::uint64_t ancestry = 1469598103934665603ull;
@@ -556,6 +557,16 @@ void PhysicsWorld::syncCollider(ColliderEntry& c, bool moved) {
   }
   const Vec3 scale = c.scale;
   BodyEntry* owner = c.ownerSeen;
+  // A collider moving with a body keeps its place in the body's frame whatever the body does:
+  // only the objects below the body and the body's scale count.
+  Vec3 bodyScale = c.bodyScale;
+  if (owner && walk) {
+    Object* bodyObject = owner->rb->object();
+    version = 0;
+    for (Object* o = col.object(); o && o != bodyObject; o = o->parent())
+      version = std::max(version, o->transform()->version());
+    bodyScale = bodyObject->transform()->lossyScale();
+  }
   if (owner && col.kind() == Collider::Kind::Terrain) {
     logErrorOnce("TerrainCollider on " + col.object()->path() + " is under a Rigidbody; it takes no part");
     detachCollider(c);
@@ -587,7 +598,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& c, bool moved) {
     }
   }
 
-  if (!c.posed || version != c.chainVersion || col.center != c.center) {
+  if (!c.posed || version != c.chainVersion || col.center != c.center || bodyScale != c.bodyScale) {
     btTransform pose;
     Transform* tx = col.transform();
     if (!owner) {
@@ -601,7 +612,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& c, bool moved) {
         m = localMatrix(*o->transform()) * m;
         q = o->transform()->localRotation() * q;
       }
-      Vec3 p = bodyObject->transform()->lossyScale() * Vec3(m * Vec4(col.center, 1));
+      Vec3 p = bodyScale * Vec3(m * Vec4(col.center, 1));
       pose = toBt(p, glm::normalize(q));
     }
     bool moved = !c.posed || !(pose == c.local);
@@ -609,6 +620,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& c, bool moved) {
     c.posed = true;
     c.chainVersion = version;
     c.center = col.center;
+    c.bodyScale = bodyScale;
     if (moved) {
       if (owner && !params.trigger) {
         owner->shapeDirty = true;

@@ -59,7 +59,8 @@ struct ColliderEntry {
   ShapeParams params;
   std::unique_ptr<btCollisionShape> shape;
   btTransform local = btTransform::getIdentity();  // pose in the owner's frame, or in the world
-  std::uint64_t chainVersion = 0;
+  std::uint64_t chainVersion = 0;  // of the objects `local` depends on
+  Vec3 bodyScale{1, 1, 1};         // the owner's lossy scale `local` was computed with
   Vec3 center{0, 0, 0};  // the collider's centre `local` was computed from
   bool posed = false;    // `local` computed at least once
   Vec3 scale{1, 1, 1};   // lossy scale found on the last walk up
