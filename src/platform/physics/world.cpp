@@ -340,18 +340,23 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
   ++edits_;
   if (e->inWorld) removeBodyFromWorld(*e);
   std::erase_if(joints_, [e](const std::unique_ptr<Joint>& j) { return j->a == e || j->b == e; });
-  for (auto& c : colliders_)
-    if (c->owner == e) detachCollider(*c);
+  // Its colliders are those it holds, detached in the colliders list's order.
+  std::vector<ColliderEntry*> owned(e->solids);
+  owned.insert(owned.end(), e->triggers.begin(), e->triggers.end());
+  std::sort(owned.begin(), owned.end(), [](const ColliderEntry* x, const ColliderEntry* y) { return x->seq < y->seq; });
+  for (ColliderEntry* c : owned) detachCollider(*c);
   rb.entry_ = nullptr;
   ++bodyStamp_;
   if (auto it = bodyOf_.find(rb.object()); it != bodyOf_.end() && it->second == e) {
     bodyOf_.erase(it);
-    // A second body on the same object (a scene mistake) takes over.
-    for (auto& other : bodies_)
-      if (other.get() != e && other->rb->object() == rb.object()) {
-        bodyOf_.emplace(rb.object(), other.get());
-        break;
-      }
+    // A second body on the same object (a scene mistake) takes over; one going is no longer
+    // among the object's components.
+    if (!rb.object()->getComponents<Rigidbody>().empty())
+      for (auto& other : bodies_)
+        if (other.get() != e && other->rb->object() == rb.object()) {
+          bodyOf_.emplace(rb.object(), other.get());
+          break;
+        }
   }
   std::erase(rigid_, e->body.get());
   std::erase(actors_, e);
@@ -360,19 +365,24 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::addCollider(Collider& c) {
-  for (auto& e : colliders_)
-    if (e->collider == &c) return;
+  if (c.entry_) return;
   auto e = std::make_unique<ColliderEntry>();
   e->collider = &c;
   e->ref = &c;
   e->id = (static_cast<std::uint64_t>(c.slot()) << 32) | c.generation();
+  e->seq = nextCollider_++;
+  c.entry_ = e.get();
   colliders_.push_back(std::move(e));
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
-  auto it = std::find_if(colliders_.begin(), colliders_.end(),
-                         [&c](const auto& e) { return e->collider == &c; });
-  if (it == colliders_.end()) return;
+  auto* entry = static_cast<ColliderEntry*>(c.entry_);
+  if (!entry) return;
+  c.entry_ = nullptr;
+  // The list is in registration order: the record is found by halving.
+  auto it = std::lower_bound(colliders_.begin(), colliders_.end(), entry->seq,
+                             [](const auto& e, std::uint64_t seq) { return e->seq < seq; });
+  if (it == colliders_.end() || it->get() != entry) return;
   ++edits_;
   ColliderEntry& e = **it;
   BodyEntry* owner = e.owner;

@@ -49,6 +49,7 @@ struct ColliderEntry {
   Collider* collider = nullptr;
   Ref<Collider> ref;
   std::uint64_t id = 0;  // slot and generation: orders the sides of a contact pair
+  std::uint64_t seq = 0;  // registration order, the order of the colliders list
   // The contact callbacks some behaviour of its object or of its body's object may handle,
   // as gathered at a components version for that body.
   unsigned listeners = 0;
@@ -288,6 +289,7 @@ class PhysicsWorld : public EngineService {
   std::vector<std::unique_ptr<physics_detail::ColliderEntry>> colliders_;
   std::vector<std::unique_ptr<physics_detail::Joint>> joints_;
   std::uint64_t nextJoint_ = 1;
+  std::uint64_t nextCollider_ = 1;
   std::vector<std::unique_ptr<btCollisionShape>> graveyard_;  // shapes freed after a rebuild
   std::vector<std::unique_ptr<btCompoundShape>> compoundGraveyard_;
 
