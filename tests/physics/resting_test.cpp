@@ -98,6 +98,24 @@ TEST_F(Resting, ABodyMovedWhileItsObjectIsInactiveIsThereWhenBack) {
   EXPECT_EQ(lowerLog->count("collision-stay", "ground"), 2);
 }
 
+TEST_F(Resting, AStaticColliderMovedByCodeIsMetAtItsNewPlace) {
+  stack();
+  BoxCollider* shelf = staticBox("shelf", Vec3(8, 2, 0), Vec3(2, 0.2f, 2));
+  steps(2);
+  shelf->transform()->setPosition(Vec3(-8, 2, 0));
+  steps(2);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast(Vec3(-8, 5, 0), Vec3(0, -1, 0), 10, hit));
+  EXPECT_EQ(hit.collider, shelf);
+  EXPECT_NEAR(hit.point.y, 2.1f, 1e-3f);
+  ASSERT_TRUE(Physics::raycast(Vec3(8, 5, 0), Vec3(0, -1, 0), 10, hit));
+  EXPECT_EQ(hit.collider, ground);
+  // A box dropped there lands on it.
+  Rigidbody* box = boxBody("box", Vec3(-8, 3, 0), Vec3(0.5f));
+  steps(60);
+  EXPECT_NEAR(box->position().y, 2.35f, 0.05f);
+}
+
 // A collider on a child of a body keeps its place in the body's frame while the body moves,
 // and follows writes to the child or to the body's scale.
 TEST_F(Resting, AChildColliderFollowsItsOwnChainNotTheBodysMotion) {

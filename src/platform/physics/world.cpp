@@ -164,7 +164,11 @@ class PairFilter : public btOverlapFilterCallback {
 
 // ---- set-up -------------------------------------------------------------------------------
 
-// User index 2 of a body: 1 when its last prediction was made asleep at zero velocity.
+// User index 2 of a body: how this step's prediction went.
+enum : int { kPredictedMoving = 0, kPredictedStill = 1, kLeftAsPredicted = 2 };
+// User index 3 of an object: 1 from entering the world until its first box update.
+constexpr int kFresh = 1;
+
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   predicted_.resize(0);
   const btVector3 zero(0, 0, 0);
@@ -172,8 +176,11 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     const bool still = body->getActivationState() == ISLAND_SLEEPING && body->getLinearVelocity() == zero &&
                        body->getAngularVelocity() == zero;
-    if (still && body->getUserIndex2() == 1) continue;
-    body->setUserIndex2(still ? 1 : 0);
+    if (still && body->getUserIndex2() != kPredictedMoving) {
+      body->setUserIndex2(kLeftAsPredicted);
+      continue;
+    }
+    body->setUserIndex2(still ? kPredictedStill : kPredictedMoving);
     predicted_.push_back(body);
   }
   // Bullet's own prediction over those bodies only.
@@ -181,6 +188,43 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   m_nonStaticRigidBodies.copyFromArray(predicted_);
   btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
   m_nonStaticRigidBodies.copyFromArray(all_);
+}
+
+// A box is computed from the object's poses and shape only: a static object (posed only by
+// sync, which updates its box) and a body left as predicted have the box they had, and it is
+// handed to the broadphase again as a full update would, so that the broadphase's own
+// bookkeeping goes exactly as with every box recomputed. Objects just added get a full update
+// (Bullet's box at adding leaves out the contact margin).
+void DynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    const bool fresh = o->getUserIndex3() == kFresh;
+    const bool kept = o->isStaticObject() || (o->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+                                              o->getUserIndex2() == kLeftAsPredicted);
+    if (fresh || !kept) {
+      o->setUserIndex3(0);
+      updateSingleAabb(o);
+      continue;
+    }
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    const btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
+    m_broadphasePairCache->setAabb(proxy, min, max, m_dispatcher1);
+  }
+}
+
+void DynamicsWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
+  o->setUserIndex3(kFresh);
+  btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body) {
+  body->setUserIndex3(kFresh);
+  btDiscreteDynamicsWorld::addRigidBody(body);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+  body->setUserIndex3(kFresh);
+  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
 }
 
 PhysicsWorld& PhysicsWorld::get() {

@@ -174,13 +174,16 @@ struct ContactCandidate {
   bool swapped = false;  // a is Bullet's body 1
 };
 
-// Bullet's world, predicting only the motion that can differ from the last prediction: a body
-// asleep at zero velocity, already predicted so, would get the same pose again (nothing moves a
-// sleeping body without waking it).
+// Bullet's world, predicting only the motion that can differ from the last prediction (a body
+// asleep at zero velocity, already predicted so, would get the same pose again: nothing moves a
+// sleeping body without waking it), and computing only the boxes that can differ.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-  const btAlignedObjectArray<btRigidBody*>& movable() const { return m_nonStaticRigidBodies; }
+  void updateAabbs() override;
+  void addCollisionObject(btCollisionObject* o, int group, int mask) override;
+  void addRigidBody(btRigidBody* body) override;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
 
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
