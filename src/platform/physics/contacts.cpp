@@ -14,6 +14,27 @@ namespace {
 // Points farther apart than this are Bullet's look-ahead, not a touch.
 constexpr float kContactSlop = 0.01f;
 
+// Stands for the point of a pair kept as it was.
+const btManifoldPoint kKept;
+
+// A solid side that did not move and whose manifolds Bullet left alone: a static collider, or
+// a body asleep before and after this step and the one before (its pre-step record stands, and
+// no manifold of two such sides was refreshed or met its first point since the pair was read).
+bool restingBody(const BodyEntry& e, std::uint64_t step) {
+  return e.inWorld && e.recordedAsleep && e.recordStep < step;
+}
+bool restingSide(const ColliderEntry& c, std::uint64_t step) {
+  if (!c.owner) return c.live && c.objectInWorld;
+  return !c.params.trigger && restingBody(*c.owner, step);
+}
+bool restingObject(const btCollisionObject* o, std::uint64_t step) {
+  switch (o->getUserIndex()) {
+    case kBodyObject: return restingBody(*static_cast<const BodyEntry*>(o->getUserPointer()), step);
+    case kColliderObject: return !static_cast<const ColliderEntry*>(o->getUserPointer())->owner;
+    default: return false;
+  }
+}
+
 btVector3 velocityAt(const BodyEntry* e, const btVector3& point) {
   if (!e) return btVector3(0, 0, 0);
   if (e->appliedKinematic) return e->body->getVelocityInLocalPoint(point - e->body->getWorldTransform().getOrigin());
@@ -72,8 +93,10 @@ Contact contactOf(const ContactCandidate& c) {
   out.b = c.b->collider;
   out.ea = c.a;
   out.eb = c.b;
-  out.ra = c.a->owner ? c.a->owner->rb : nullptr;
-  out.rb = c.b->owner ? c.b->owner->rb : nullptr;
+  out.bodyA = c.a->owner ? c.a->owner->rb : nullptr;
+  out.bodyB = c.b->owner ? c.b->owner->rb : nullptr;
+  out.ra = out.bodyA;
+  out.rb = out.bodyB;
   out.trigger = c.key.trigger;
   out.depth = c.depth;
   btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
@@ -91,6 +114,10 @@ Contact contactOf(const ContactCandidate& c) {
 // order.
 void PhysicsWorld::collectContacts() {
   settleContacts();
+  // Pairs of two resting sides keep their data; after a side went or a collider changed, every
+  // pair is read again.
+  const bool resting = edits_ == editsSeen_;
+  editsSeen_ = edits_;
   const std::size_t known = contacts_.size();
   best_.assign(known, ContactCandidate{});
   entering_.clear();
@@ -123,11 +150,13 @@ void PhysicsWorld::collectContacts() {
   };
   int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
+    if (i + 8 < manifolds) __builtin_prefetch(dispatcher_->getManifoldByIndexInternal(i + 8));
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
     if (points == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
+    if (resting && restingObject(o0, step_) && restingObject(o1, step_)) continue;
     if (severalColliders(o0) || severalColliders(o1)) {
       for (int k = 0; k < points; ++k) {
         const btManifoldPoint& pt = m->getContactPoint(k);
@@ -159,8 +188,17 @@ void PhysicsWorld::collectContacts() {
   entering_.resize(kept);
 
   for (const ContactCandidate& c : entering_) entered_.push_back(contactOf(c));
-  for (std::size_t i = 0; i < known; ++i)
-    if (best_[i].point) contacts_[i] = contactOf(best_[i]);
+  for (std::size_t i = 0; i < known; ++i) {
+    if (i + 4 < known) {
+      __builtin_prefetch(contacts_[i + 4].ea);
+      __builtin_prefetch(contacts_[i + 4].eb);
+    }
+    if (best_[i].point) {
+      contacts_[i] = contactOf(best_[i]);
+    } else if (resting && restingSide(*contacts_[i].ea, step_) && restingSide(*contacts_[i].eb, step_)) {
+      best_[i].point = &kKept;
+    }
+  }
   unsettled_ = undelivered_ = true;
 }
 
@@ -273,13 +311,28 @@ void PhysicsWorld::physicsContacts() {
     deliverSide(phase, c.trigger, c.a, c.ea, c.ra, c.b, c.rb, c.point, c.normal, c.relative);
     deliverSide(phase, c.trigger, c.b, c.eb, c.rb, c.a, c.ra, c.point, -c.normal, -c.relative);
   };
-  for (const Contact& c : entered_) deliver(ContactPhase::Enter, c);
+  // The records of the pairs that begin or stay belong to colliders alive at the step, and
+  // none is freed during delivery: a side known to have no listener is passed over without
+  // looking its collider up.
+  auto unheard = [](ContactPhase phase, const Contact& c) {
+    const auto callback = static_cast<unsigned>(callbackOf(phase, c.trigger));
+    const std::uint64_t version = Object::componentsVersion();
+    auto deaf = [&](const ColliderEntry& e, const Rigidbody* body) {
+      return e.listenersAt == version && e.listenersBody == body && !(e.listeners & callback);
+    };
+    return deaf(*c.ea, c.bodyA) && deaf(*c.eb, c.bodyB);
+  };
+  delivering_ = true;
+  for (const Contact& c : entered_)
+    if (!unheard(ContactPhase::Enter, c)) deliver(ContactPhase::Enter, c);
   for (std::size_t i = 0; i < contacts_.size(); ++i)
-    if (best_[i].point) deliver(ContactPhase::Stay, contacts_[i]);
+    if (best_[i].point && !unheard(ContactPhase::Stay, contacts_[i])) deliver(ContactPhase::Stay, contacts_[i]);
   // Pairs that ended: separated, or a side disabled, deactivated or destroyed. A destroyed
   // side has no collider to report, so that pair ends silently.
   for (std::size_t i = 0; i < contacts_.size(); ++i)
     if (!best_[i].point) deliver(ContactPhase::Exit, contacts_[i]);
+  delivering_ = false;
+  retired_.clear();
 }
 
 }  // namespace aero

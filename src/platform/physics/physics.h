@@ -41,6 +41,10 @@ class Collider : public Behaviour {
 
   void awake() override;
   void onDestroy() override;
+
+ private:
+  friend class PhysicsWorld;
+  void* entry_ = nullptr;  // the world's record of this collider; never touched in destructors
 };
 
 class BoxCollider : public Collider {

@@ -140,7 +140,8 @@ class Dispatcher : public btCollisionDispatcher {
   Dispatcher(btCollisionConfiguration* config, const PhysicsWorld& world)
       : btCollisionDispatcher(config), world_(world) {}
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-    return world_.pairAllowed(a, b) && btCollisionDispatcher::needsCollision(a, b);
+    // Bullet's own test first: it turns down pairs of two sleeping objects cheaply.
+    return btCollisionDispatcher::needsCollision(a, b) && world_.pairAllowed(a, b);
   }
 
  private:
@@ -163,6 +164,69 @@ class PairFilter : public btOverlapFilterCallback {
 
 // ---- set-up -------------------------------------------------------------------------------
 
+// User index 2 of a body: how this step's prediction went.
+enum : int { kPredictedMoving = 0, kPredictedStill = 1, kLeftAsPredicted = 2 };
+// User index 3 of an object: 1 from entering the world until its first box update.
+constexpr int kFresh = 1;
+
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+  predicted_.resize(0);
+  const btVector3 zero(0, 0, 0);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    const bool still = body->getActivationState() == ISLAND_SLEEPING && body->getLinearVelocity() == zero &&
+                       body->getAngularVelocity() == zero;
+    if (still && body->getUserIndex2() != kPredictedMoving) {
+      body->setUserIndex2(kLeftAsPredicted);
+      continue;
+    }
+    body->setUserIndex2(still ? kPredictedStill : kPredictedMoving);
+    predicted_.push_back(body);
+  }
+  // Bullet's own prediction over those bodies only.
+  all_.copyFromArray(m_nonStaticRigidBodies);
+  m_nonStaticRigidBodies.copyFromArray(predicted_);
+  btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+  m_nonStaticRigidBodies.copyFromArray(all_);
+}
+
+// A box is computed from the object's poses and shape only: a static object (posed only by
+// sync, which updates its box) and a body left as predicted have the box they had, and it is
+// handed to the broadphase again as a full update would, so that the broadphase's own
+// bookkeeping goes exactly as with every box recomputed. Objects just added get a full update
+// (Bullet's box at adding leaves out the contact margin).
+void DynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    const bool fresh = o->getUserIndex3() == kFresh;
+    const bool kept = o->isStaticObject() || (o->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+                                              o->getUserIndex2() == kLeftAsPredicted);
+    if (fresh || !kept) {
+      o->setUserIndex3(0);
+      updateSingleAabb(o);
+      continue;
+    }
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    const btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
+    m_broadphasePairCache->setAabb(proxy, min, max, m_dispatcher1);
+  }
+}
+
+void DynamicsWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
+  o->setUserIndex3(kFresh);
+  btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body) {
+  body->setUserIndex3(kFresh);
+  btDiscreteDynamicsWorld::addRigidBody(body);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+  body->setUserIndex3(kFresh);
+  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+}
+
 PhysicsWorld& PhysicsWorld::get() {
   static PhysicsWorld world;
   return world;
@@ -179,6 +243,8 @@ PhysicsWorld::~PhysicsWorld() {
   joints_.clear();
   colliders_.clear();
   bodies_.clear();
+  rigid_.clear();
+  actors_.clear();
   bodyOf_.clear();
 }
 
@@ -187,8 +253,7 @@ void PhysicsWorld::createWorld() {
   dispatcher_ = std::make_unique<Dispatcher>(config_.get(), *this);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                     solver_.get(), config_.get());
+  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   filter_ = std::make_unique<PairFilter>(*this);
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setGravity(toBt(gravity_));
@@ -197,7 +262,7 @@ void PhysicsWorld::createWorld() {
   world_->setInternalTickCallback(
       [](btDynamicsWorld* w, btScalar dt) {
         auto* self = static_cast<PhysicsWorld*>(w->getWorldUserInfo());
-        for (auto& b : self->bodies_)
+        for (BodyEntry* b : self->actors_)
           if (b->inWorld)
             for (btActionInterface* a : b->actions) a->updateAction(self->world_.get(), dt);
       },
@@ -234,6 +299,7 @@ void PhysicsWorld::destroyWorld() {
     if (b->body) b->body->setCollisionShape(b->placeholder.get());
     if (b->compound) compoundGraveyard_.push_back(std::move(b->compound));
   }
+  ++edits_;
   world_.reset();
   filter_.reset();
   solver_.reset();
@@ -244,6 +310,7 @@ void PhysicsWorld::destroyWorld() {
   graveyard_.clear();
   settleContacts();
   undelivered_ = false;
+  posesAt_ = 0;
 }
 
 void PhysicsWorld::sceneLoaded(Scene&) {
@@ -262,6 +329,8 @@ void PhysicsWorld::reset() {
   // anything left is dropped without touching the component.
   colliders_.clear();
   bodies_.clear();
+  rigid_.clear();
+  actors_.clear();
   bodyOf_.clear();
   contacts_.clear();
   entered_.clear();
@@ -303,6 +372,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
   rb.entry_ = e.get();
   bodyOf_.try_emplace(rb.object(), e.get());
   ++bodyStamp_;
+  rigid_.push_back(e->body.get());
   bodies_.push_back(std::move(e));
   // Mass, gravity and kinematic flag at once, so forces added before the first step count.
   syncBodyFields(*bodies_.back());
@@ -311,44 +381,59 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
 void PhysicsWorld::removeBody(Rigidbody& rb) {
   BodyEntry* e = entryOf(rb);
   if (!e) return;
+  ++edits_;
   if (e->inWorld) removeBodyFromWorld(*e);
   std::erase_if(joints_, [e](const std::unique_ptr<Joint>& j) { return j->a == e || j->b == e; });
-  for (auto& c : colliders_)
-    if (c->owner == e) detachCollider(*c);
+  // Its colliders are those it holds, detached in the colliders list's order.
+  std::vector<ColliderEntry*> owned(e->solids);
+  owned.insert(owned.end(), e->triggers.begin(), e->triggers.end());
+  std::sort(owned.begin(), owned.end(), [](const ColliderEntry* x, const ColliderEntry* y) { return x->seq < y->seq; });
+  for (ColliderEntry* c : owned) detachCollider(*c);
   rb.entry_ = nullptr;
   ++bodyStamp_;
   if (auto it = bodyOf_.find(rb.object()); it != bodyOf_.end() && it->second == e) {
     bodyOf_.erase(it);
-    // A second body on the same object (a scene mistake) takes over.
-    for (auto& other : bodies_)
-      if (other.get() != e && other->rb->object() == rb.object()) {
-        bodyOf_.emplace(rb.object(), other.get());
-        break;
-      }
+    // A second body on the same object (a scene mistake) takes over; one going is no longer
+    // among the object's components.
+    if (!rb.object()->getComponents<Rigidbody>().empty())
+      for (auto& other : bodies_)
+        if (other.get() != e && other->rb->object() == rb.object()) {
+          bodyOf_.emplace(rb.object(), other.get());
+          break;
+        }
   }
+  std::erase(rigid_, e->body.get());
+  std::erase(actors_, e);
   std::erase_if(bodies_, [e](const std::unique_ptr<BodyEntry>& b) { return b.get() == e; });
   flushGraveyard();
 }
 
 void PhysicsWorld::addCollider(Collider& c) {
-  for (auto& e : colliders_)
-    if (e->collider == &c) return;
+  if (c.entry_) return;
   auto e = std::make_unique<ColliderEntry>();
   e->collider = &c;
   e->ref = &c;
   e->id = (static_cast<std::uint64_t>(c.slot()) << 32) | c.generation();
+  e->seq = nextCollider_++;
+  c.entry_ = e.get();
   colliders_.push_back(std::move(e));
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
-  auto it = std::find_if(colliders_.begin(), colliders_.end(),
-                         [&c](const auto& e) { return e->collider == &c; });
-  if (it == colliders_.end()) return;
+  auto* entry = static_cast<ColliderEntry*>(c.entry_);
+  if (!entry) return;
+  c.entry_ = nullptr;
+  // The list is in registration order: the record is found by halving.
+  auto it = std::lower_bound(colliders_.begin(), colliders_.end(), entry->seq,
+                             [](const auto& e, std::uint64_t seq) { return e->seq < seq; });
+  if (it == colliders_.end() || it->get() != entry) return;
+  ++edits_;
   ColliderEntry& e = **it;
   BodyEntry* owner = e.owner;
   detachCollider(e);
   // Rebuild the owner's shape before the collider's shape is freed.
   if (owner && !stepping_) syncBodyFields(*owner);
+  if (delivering_) retired_.push_back(std::move(*it));
   colliders_.erase(it);
   if (!stepping_) flushGraveyard();
 }
@@ -368,6 +453,7 @@ void PhysicsWorld::addBodyToWorld(BodyEntry& e) {
 }
 
 void PhysicsWorld::removeBodyFromWorld(BodyEntry& e) {
+  ++edits_;
   for (auto& j : joints_)
     if (j->inWorld && (j->a == &e || j->b == &e)) {
       world_->removeConstraint(j->constraint.get());
@@ -382,6 +468,7 @@ void PhysicsWorld::removeBodyFromWorld(BodyEntry& e) {
 // A collider's own Bullet object (static collider or trigger) in or out of the world.
 void PhysicsWorld::setColliderObject(ColliderEntry& c, bool wanted) {
   if (!c.object || c.objectInWorld == wanted) return;
+  ++edits_;
   if (wanted) {
     world_->addCollisionObject(c.object.get(), 1, -1);
     if (c.owner) {
@@ -398,6 +485,7 @@ void PhysicsWorld::setColliderObject(ColliderEntry& c, bool wanted) {
 
 void PhysicsWorld::detachCollider(ColliderEntry& c) {
   if (!c.live) return;
+  ++edits_;
   if (c.object) {
     setColliderObject(c, false);
     c.object.reset();
@@ -436,37 +524,103 @@ void PhysicsWorld::flushGraveyard() {
 
 void PhysicsWorld::sync() {
   if (stepping_) return;
-  for (auto& c : colliders_) syncCollider(*c);
-  for (auto& b : bodies_) syncBodyFields(*b);
-  for (auto& b : bodies_) syncBodyPose(*b);
+  // No transform written (nor parent changed) since the world last matched them all: the
+  // walks up the parents would find what they found before.
+  const bool moved = Transform::globalVersion() != posesAt_;
+  // Most of these walks only compare: the records and components ahead are fetched while one
+  // is compared, as they lie all over the heap.
+  const std::size_t colliders = colliders_.size(), bodies = bodies_.size();
+  for (std::size_t i = 0; i < colliders; ++i) {
+    if (i + 8 < colliders) __builtin_prefetch(colliders_[i + 8].get());
+    if (i + 4 < colliders) __builtin_prefetch(colliders_[i + 4]->collider);
+    syncCollider(*colliders_[i], moved);
+  }
+  for (std::size_t i = 0; i < bodies; ++i) {
+    if (i + 8 < bodies) __builtin_prefetch(bodies_[i + 8].get());
+    if (i + 4 < bodies) __builtin_prefetch(bodies_[i + 4]->rb);
+    if (i + 2 < bodies) __builtin_prefetch(bodies_[i + 2]->rb->object());
+    syncBodyFields(*bodies_[i]);
+  }
+  for (std::size_t i = 0; i < bodies; ++i) {
+    if (i + 8 < bodies) __builtin_prefetch(bodies_[i + 8].get());
+    syncBodyPose(*bodies_[i], moved);
+  }
+  if (moved) {
+    nested_ = false;
+    for (auto& b : bodies_)
+      for (Object* o = b->rb->object()->parent(); o && !nested_; o = o->parent()) nested_ = bodyOf_.contains(o);
+  }
   flushGraveyard();
   updateJoints();
+  posesAt_ = Transform::globalVersion();
 }
 
-void PhysicsWorld::syncCollider(ColliderEntry& c) {
+namespace {
+ColliderFields fieldsOf(const Collider& c) {
+  ColliderFields f;
+  f.center = c.center;
+  f.trigger = c.isTrigger;
+  switch (c.kind()) {
+    case Collider::Kind::Box: f.size = static_cast<const BoxCollider&>(c).size; break;
+    case Collider::Kind::Sphere: f.size.x = static_cast<const SphereCollider&>(c).radius; break;
+    case Collider::Kind::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      f.size = Vec3(cap.radius, cap.height, static_cast<float>(cap.direction));
+      break;
+    }
+    case Collider::Kind::Terrain: break;
+  }
+  return f;
+}
+}  // namespace
+
+void PhysicsWorld::syncCollider(ColliderEntry& c, bool moved) {
   Collider& col = *c.collider;
   if (!col.isActiveAndEnabled()) {
     detachCollider(c);
     return;
   }
-  // One walk up: the owning body, the newest transform write and the lossy scale.
-  std::uint64_t version = 0;
-  std::uint64_t ancestry = 1469598103934665603ull;
-  Vec3 scale(1);
-  for (Object* o = col.object(); o; o = o->parent()) {
-    Transform* t = o->transform();
-    version = std::max(version, t->version());
-    scale *= t->localScale();
-    ancestry = (ancestry ^ reinterpret_cast<std::uintptr_t>(o)) * 1099511628211ull;
+  const ColliderFields fields = fieldsOf(col);
+  // Nothing it depends on changed (a terrain's field may, so it is always looked at).
+  if (!moved && c.live && c.posed && c.ownerStamp == bodyStamp_ && fields == c.fields &&
+      c.params.kind != Collider::Kind::Terrain) {
+    setColliderObject(c, !c.owner || c.owner->inWorld);
+    return;
   }
-  if (c.ownerStamp != bodyStamp_ || c.ancestry != ancestry) {
-    c.ownerSeen = nullptr;
-    for (Object* o = col.object(); o && !c.ownerSeen; o = o->parent())
-      if (auto it = bodyOf_.find(o); it != bodyOf_.end()) c.ownerSeen = it->second;
-    c.ownerStamp = bodyStamp_;
-    c.ancestry = ancestry;
+  std::uint64_t version = c.chainVersion;
+  const bool walk = moved || !c.posed || c.ownerStamp != bodyStamp_;
+  if (walk) {
+    // One walk up: the owning body, the newest transform write and the lossy scale.
+    version = 0;
+    std::uint64_t ancestry = 1469598103934665603ull;
+    Vec3 scale(1);
+    for (Object* o = col.object(); o; o = o->parent()) {
+      Transform* t = o->transform();
+      version = std::max(version, t->version());
+      scale *= t->localScale();
+      ancestry = (ancestry ^ reinterpret_cast<std::uintptr_t>(o)) * 1099511628211ull;
+    }
+    c.scale = scale;
+    if (c.ownerStamp != bodyStamp_ || c.ancestry != ancestry) {
+      c.ownerSeen = nullptr;
+      for (Object* o = col.object(); o && !c.ownerSeen; o = o->parent())
+        if (auto it = bodyOf_.find(o); it != bodyOf_.end()) c.ownerSeen = it->second;
+      c.ownerStamp = bodyStamp_;
+      c.ancestry = ancestry;
+    }
   }
+  const Vec3 scale = c.scale;
   BodyEntry* owner = c.ownerSeen;
+  // A collider moving with a body keeps its place in the body's frame whatever the body does:
+  // only the objects below the body and the body's scale count.
+  Vec3 bodyScale = c.bodyScale;
+  if (owner && walk) {
+    Object* bodyObject = owner->rb->object();
+    version = 0;
+    for (Object* o = col.object(); o && o != bodyObject; o = o->parent())
+      version = std::max(version, o->transform()->version());
+    bodyScale = bodyObject->transform()->lossyScale();
+  }
   if (owner && col.kind() == Collider::Kind::Terrain) {
     logErrorOnce("TerrainCollider on " + col.object()->path() + " is under a Rigidbody; it takes no part");
     detachCollider(c);
@@ -498,7 +652,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& c) {
     }
   }
 
-  if (!c.posed || version != c.chainVersion || col.center != c.center) {
+  if (!c.posed || version != c.chainVersion || col.center != c.center || bodyScale != c.bodyScale) {
     btTransform pose;
     Transform* tx = col.transform();
     if (!owner) {
@@ -512,7 +666,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& c) {
         m = localMatrix(*o->transform()) * m;
         q = o->transform()->localRotation() * q;
       }
-      Vec3 p = bodyObject->transform()->lossyScale() * Vec3(m * Vec4(col.center, 1));
+      Vec3 p = bodyScale * Vec3(m * Vec4(col.center, 1));
       pose = toBt(p, glm::normalize(q));
     }
     bool moved = !c.posed || !(pose == c.local);
@@ -520,6 +674,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& c) {
     c.posed = true;
     c.chainVersion = version;
     c.center = col.center;
+    c.bodyScale = bodyScale;
     if (moved) {
       if (owner && !params.trigger) {
         owner->shapeDirty = true;
@@ -533,6 +688,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& c) {
       }
     }
   }
+  c.fields = fields;
   setColliderObject(c, !owner || owner->inWorld);
 }
 
@@ -629,11 +785,15 @@ void PhysicsWorld::syncBodyFields(BodyEntry& e) {
   if (readd) addBodyToWorld(e);
 }
 
-void PhysicsWorld::syncBodyPose(BodyEntry& e) {
-  if (!e.inWorld) return;
+void PhysicsWorld::syncBodyPose(BodyEntry& e, bool moved) {
+  if (!e.inWorld) {
+    e.walkPending = e.walkPending || moved;  // looked at once it is back
+    return;
+  }
   btRigidBody* body = e.body.get();
   Object* o = e.rb->object();
-  std::uint64_t version = chainVersion(o);
+  std::uint64_t version = moved || !e.hasPose || e.walkPending ? chainVersion(o) : e.syncedVersion;
+  e.walkPending = false;
   if (!e.hasPose || version != e.syncedVersion) {
     Transform* t = o->transform();
     body->setCenterOfMassTransform(toBt(t->position(), t->rotation()));
@@ -684,9 +844,12 @@ void PhysicsWorld::updateJoints() {
 // ---- the step -----------------------------------------------------------------------------
 
 void PhysicsWorld::applyDrag(float dt) {
-  for (auto& e : bodies_) {
-    btRigidBody* body = e->body.get();
-    if (e->inWorld && !e->appliedKinematic && body->isActive()) {
+  ++step_;
+  for (btRigidBody* body : rigid_) {
+    const bool active = body->isActive();
+    auto* e = static_cast<BodyEntry*>(body->getUserPointer());
+    if (!active && e->recordedAsleep) continue;
+    if (active && e->inWorld && !e->appliedKinematic) {
       Rigidbody& rb = *e->rb;
       if (rb.drag > 0) body->setLinearVelocity(body->getLinearVelocity() / (1 + rb.drag * dt));
       if (rb.angularDrag > 0)
@@ -695,6 +858,8 @@ void PhysicsWorld::applyDrag(float dt) {
     e->preTransform = body->getWorldTransform();
     e->preVelocity = body->getLinearVelocity();
     e->preAngular = body->getAngularVelocity();
+    e->recordStep = step_;
+    e->recordedAsleep = !active;
   }
 }
 
@@ -709,9 +874,15 @@ void PhysicsWorld::physicsStep(float dt) {
 }
 
 void PhysicsWorld::writeBack() {
-  for (auto& e : bodies_) {
+  // The world matched every transform before: it still does after these writes, unless a body
+  // sits under another (a parent's write moves it).
+  const bool matched = posesAt_ == Transform::globalVersion() && !nested_;
+  for (btRigidBody* body : rigid_) {
+    // Asleep bodies were not moved; kinematic ones never sleep.
+    if (!body->isActive()) continue;
+    auto* e = static_cast<BodyEntry*>(body->getUserPointer());
+    e->recordedAsleep = false;
     if (!e->inWorld) continue;
-    btRigidBody* body = e->body.get();
     Object* o = e->rb->object();
     if (e->appliedKinematic) {
       if (!e->movedThisStep) continue;
@@ -742,6 +913,7 @@ void PhysicsWorld::writeBack() {
     e->syncedVersion = chainVersion(o);
     e->hasPose = true;
   }
+  if (matched) posesAt_ = Transform::globalVersion();
 }
 
 // ---- joints and actions (vehicle module) --------------------------------------------------
@@ -763,6 +935,11 @@ void PhysicsWorld::addAction(Rigidbody& rb, btActionInterface* action) {
   BodyEntry* e = entryOf(rb);
   if (!e || !action || hasAction(action)) return;
   e->actions.push_back(action);
+  if (e->actions.size() == 1) {
+    actors_.clear();
+    for (auto& b : bodies_)
+      if (!b->actions.empty()) actors_.push_back(b.get());
+  }
 }
 
 void PhysicsWorld::removeAction(btActionInterface* action) {
@@ -770,6 +947,7 @@ void PhysicsWorld::removeAction(btActionInterface* action) {
     auto it = std::find(e->actions.begin(), e->actions.end(), action);
     if (it == e->actions.end()) continue;
     e->actions.erase(it);
+    if (e->actions.empty()) std::erase(actors_, e.get());
     return;
   }
 }

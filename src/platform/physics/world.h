@@ -36,10 +36,20 @@ struct ShapeParams {
   bool operator==(const ShapeParams&) const = default;
 };
 
+// A collider's own fields as last read: equal fields, an unchanged scale and pose give the
+// same shape and place.
+struct ColliderFields {
+  Vec3 center{0, 0, 0};
+  Vec3 size{0, 0, 0};  // box size; sphere and capsule (radius, height, direction)
+  bool trigger = false;
+  bool operator==(const ColliderFields&) const = default;
+};
+
 struct ColliderEntry {
   Collider* collider = nullptr;
   Ref<Collider> ref;
   std::uint64_t id = 0;  // slot and generation: orders the sides of a contact pair
+  std::uint64_t seq = 0;  // registration order, the order of the colliders list
   // The contact callbacks some behaviour of its object or of its body's object may handle,
   // as gathered at a components version for that body.
   unsigned listeners = 0;
@@ -50,9 +60,12 @@ struct ColliderEntry {
   ShapeParams params;
   std::unique_ptr<btCollisionShape> shape;
   btTransform local = btTransform::getIdentity();  // pose in the owner's frame, or in the world
-  std::uint64_t chainVersion = 0;
+  std::uint64_t chainVersion = 0;  // of the objects `local` depends on
+  Vec3 bodyScale{1, 1, 1};         // the owner's lossy scale `local` was computed with
   Vec3 center{0, 0, 0};  // the collider's centre `local` was computed from
   bool posed = false;    // `local` computed at least once
+  Vec3 scale{1, 1, 1};   // lossy scale found on the last walk up
+  ColliderFields fields;  // valid while `posed`
   // The owner found on the last walk up, valid while the ancestors and the set of bodies
   // are the same.
   BodyEntry* ownerSeen = nullptr;
@@ -91,6 +104,11 @@ struct BodyEntry {
   btTransform preTransform = btTransform::getIdentity();
   btVector3 preVelocity{0, 0, 0}, preAngular{0, 0, 0};
   std::vector<btActionInterface*> actions;
+  // The step whose pre-step state was last recorded; while asleep the state recorded as it
+  // fell asleep stands (it cannot change without waking it).
+  std::uint64_t recordStep = 0;
+  bool recordedAsleep = false;
+  bool walkPending = false;  // transforms were written while it was out of the world
 };
 
 // A joint between two bodies, in the world while both are.
@@ -115,11 +133,14 @@ struct Contact {
   ColliderEntry* ea = nullptr;  // their records; valid while a and b are
   ColliderEntry* eb = nullptr;
   Ref<Rigidbody> ra, rb;
+  Rigidbody* bodyA = nullptr;  // ra and rb as they were; only compared, never followed
+  Rigidbody* bodyB = nullptr;
   bool trigger = false;
   Vec3 point{0, 0, 0};
   Vec3 normal{0, 0, 0};    // towards a
   Vec3 relative{0, 0, 0};  // b's velocity relative to a's
   float depth = 0;
+  std::uint64_t computedAt = 0;  // the step its data was read in
 };
 
 enum class ContactPhase { Enter, Stay, Exit };
@@ -151,6 +172,24 @@ struct ContactCandidate {
   ColliderEntry* a = nullptr;  // oriented as the pair: a has the lower id
   ColliderEntry* b = nullptr;
   bool swapped = false;  // a is Bullet's body 1
+};
+
+// Bullet's world, predicting only the motion that can differ from the last prediction (a body
+// asleep at zero velocity, already predicted so, would get the same pose again: nothing moves a
+// sleeping body without waking it), and computing only the boxes that can differ.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+  void addCollisionObject(btCollisionObject* o, int group, int mask) override;
+  void addRigidBody(btRigidBody* body) override;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override;
+
+ private:
+  btAlignedObjectArray<btRigidBody*> predicted_, all_;
 };
 
 }  // namespace physics_detail
@@ -217,8 +256,8 @@ class PhysicsWorld : public EngineService {
   void destroyWorld();
   // Sync helpers.
   void syncBodyFields(physics_detail::BodyEntry& e);
-  void syncBodyPose(physics_detail::BodyEntry& e);
-  void syncCollider(physics_detail::ColliderEntry& c);
+  void syncBodyPose(physics_detail::BodyEntry& e, bool moved);
+  void syncCollider(physics_detail::ColliderEntry& c, bool moved);
   void addBodyToWorld(physics_detail::BodyEntry& e);
   void removeBodyFromWorld(physics_detail::BodyEntry& e);
   void detachCollider(physics_detail::ColliderEntry& c);
@@ -235,17 +274,25 @@ class PhysicsWorld : public EngineService {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<physics_detail::DynamicsWorld> world_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
 
   Vec3 gravity_{0, -9.81f, 0};
   std::vector<std::unique_ptr<physics_detail::BodyEntry>> bodies_;
+  std::vector<btRigidBody*> rigid_;  // bodies_' Bullet bodies, for walks that mostly skip
+  std::vector<physics_detail::BodyEntry*> actors_;  // the bodies with actions, in bodies_ order
+  // The transform count when the world last matched every transform: unchanged, no pose
+  // needs looking at.
+  std::uint64_t posesAt_ = 0;
+  bool nested_ = false;     // some body sits under another body
+  std::uint64_t step_ = 0;  // steps taken
   // The body on each object, so finding a collider's owner needs no component search.
   std::unordered_map<const Object*, physics_detail::BodyEntry*> bodyOf_;
   std::uint64_t bodyStamp_ = 1;  // bumped whenever a body comes or goes
   std::vector<std::unique_ptr<physics_detail::ColliderEntry>> colliders_;
   std::vector<std::unique_ptr<physics_detail::Joint>> joints_;
   std::uint64_t nextJoint_ = 1;
+  std::uint64_t nextCollider_ = 1;
   std::vector<std::unique_ptr<btCollisionShape>> graveyard_;  // shapes freed after a rebuild
   std::vector<std::unique_ptr<btCompoundShape>> compoundGraveyard_;
 
@@ -265,6 +312,12 @@ class PhysicsWorld : public EngineService {
   std::vector<physics_detail::ContactCandidate> entering_;
   std::vector<physics_detail::Contact> next_;
   bool stepping_ = false;
+  // Bumped whenever a collider or body leaves the world or changes its part in it, so that a
+  // step after one reads every pair afresh (no record of a side that went is followed).
+  std::uint64_t edits_ = 0, editsSeen_ = 0;
+  // While contacts are delivered, removed colliders' records wait here.
+  bool delivering_ = false;
+  std::vector<std::unique_ptr<physics_detail::ColliderEntry>> retired_;
 };
 
 }  // namespace aero
