@@ -1,11 +1,13 @@
 // Frame pacing of a real flight level in a window: classic 1 (Levl5_Final, aircraft 1) flown by
 // the autopilot in a 1280 x 720 window on Mesa's llvmpipe in a private Xvfb, through the loop the
-// game runs (events, the frame at the real time step, swap with its 60 Hz hold).
+// game runs (events, the frame at the real time step, swap with its 60 Hz hold, which ends
+// Window::kPresentLead ahead of each period).
 //   between swaps: the time from one presented frame to the next, what a player sees; goal: the
 //                  median and the 99th percentile at most 16.7 ms;
 //   handed over:   the time between the moments the swap hands its frames to the display, before
 //                  the present's own copy (whose length varies by a few tenths of a millisecond
 //                  under Xvfb); no goal, it shows how much of the spread is the present's;
+//   present:       that copy's own length, from the hand-over until the swap returns;
 //   work:          the same without the swap's sleep (frame, drawing and presenting), the headroom
 //                  left under the 60 Hz hold.
 // A summary at the end prints each figure against its goal ("goal met" or "MISSED").
