@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <unordered_map>
 
 #include "platform/core/log.h"
@@ -76,14 +77,10 @@ void Engine::forEachService(F&& call) {
     if (EngineService* s = services_[i].service) call(*s);
 }
 
-namespace {
-constexpr std::size_t hookSlot(unsigned bit) { return bit == 1 ? 0 : bit == 2 ? 1 : 2; }
-}  // namespace
-
 // Behaviours that join during the walk wait for the next one (they start at a boundary first).
 template <void (Behaviour::*Hook)(), unsigned Bit>
 void Engine::runFrameHook() {
-  constexpr std::size_t slot = hookSlot(Bit);
+  constexpr std::size_t slot = std::countr_zero(Bit);  // the hook's list, as enlist() numbers them
   std::vector<Behaviour*>& list = hookLists_[slot];
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {

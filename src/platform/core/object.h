@@ -89,7 +89,7 @@ class Behaviour : public Component {
   virtual void onDisable() {}
   virtual void start() {}
   // The empty defaults note that the class leaves them empty, so the frame loop stops visiting
-  // this behaviour for that callback.
+  // this behaviour for that callback: an override must never call them.
   virtual void update() { emptyFrameHooks_ |= kUpdateHook; }
   virtual void fixedUpdate() { emptyFrameHooks_ |= kFixedUpdateHook; }
   virtual void lateUpdate() { emptyFrameHooks_ |= kLateUpdateHook; }
