@@ -40,9 +40,7 @@ int main(int argc, char** argv) {
       ->Iterations(kRuns)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench::runRegistered(argc, argv)) return 1;
   if (samples.empty()) return 1;
   const double median = bench::percentile(samples, 0.5);
   std::printf("\nmain menu, exec to exit of a one-frame windowed run, %zu runs\n", samples.size());

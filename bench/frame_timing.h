@@ -93,12 +93,18 @@ inline void stepWorldAlone(int steps) {
   }
 }
 
-// A benchmark's main: the registered benchmarks, then `summary` (the figures against their goals).
-inline int runThenSummarise(int argc, char** argv, void (*summary)()) {
+// Runs the registered benchmarks; false when the command line has arguments they do not know.
+inline bool runRegistered(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  return true;
+}
+
+// A benchmark's main: the registered benchmarks, then `summary` (the figures against their goals).
+inline int runThenSummarise(int argc, char** argv, void (*summary)()) {
+  if (!runRegistered(argc, argv)) return 1;
   summary();
   return 0;
 }

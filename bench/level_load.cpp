@@ -92,9 +92,5 @@ int main(int argc, char** argv) {
         ->Iterations(kLoads)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  printSummary();
-  return 0;
+  return bench::runThenSummarise(argc, argv, printSummary);
 }

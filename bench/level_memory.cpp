@@ -49,9 +49,7 @@ int main(int argc, char** argv) {
         ->Iterations(kRuns)
         ->UseManualTime()
         ->Unit(benchmark::kSecond);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench::runRegistered(argc, argv)) return 1;
   std::filesystem::remove(shot);
   if (peaks.empty()) return 1;
   std::printf("\nwindowed flight level, peak resident memory, median of %d runs (goal <= %.0f MiB)\n", kRuns,
