@@ -5,8 +5,11 @@
 //            frames; goal: at least 20,000 frames per second on one core (1 / mean frame), so
 //            at most 50 us a frame;
 //   physics: the same level's 3D world stepped alone (step and contact dispatch, as the frame
-//            loop calls it), as many steps as the frame run took; goal: a whole frame costs at
-//            most twice that;
+//            loop calls it), as many steps as the frame run took, with the aircraft moved along
+//            the same flight: the poses the frames left on every object the world reads are
+//            recorded in an untimed run and written back, untimed, before each step; goal: a
+//            whole frame costs at most twice that. The same world with the aircraft parked is
+//            printed too: with nothing moving it does little more than Bullet's fixed costs;
 //   phases:  where a frame's time goes, from a probe behaviour (last in the behaviour loop) and
 //            a probe service (last in the service list).
 // Each prints "vs_goal" counters (below 1 meets the goal) and a summary table at the end.
@@ -209,13 +212,61 @@ class Flight {
   int stage_ = 0;
 };
 
+// The poses the 3D world reads: every active object with a body or a collider and the parents
+// above them, as each frame of a run left them. Written back before each step alone, only where
+// they changed, so the world moves as in the frames and sync sees the same writes.
+class PoseTrack {
+ public:
+  void collect() {
+    transforms_.clear();
+    aero::Engine& engine = aero::Engine::get();
+    for (aero::Scene* s : {&engine.activeScene(), &engine.persistentScene()})
+      for (const auto& root : s->roots()) collect(*root);
+  }
+  void record() {
+    for (aero::Transform* t : transforms_)
+      poses_.push_back({t->localPosition(), t->localRotation(), t->localScale()});
+  }
+  int frames() const { return transforms_.empty() ? 0 : static_cast<int>(poses_.size() / transforms_.size()); }
+  std::size_t objects() const { return transforms_.size(); }
+  void apply(int frame) {
+    const Pose* now = &poses_[static_cast<std::size_t>(frame) * transforms_.size()];
+    for (std::size_t i = 0; i < transforms_.size(); ++i) {
+      aero::Transform* t = transforms_[i];
+      if (t->localPosition() != now[i].position) t->setLocalPosition(now[i].position);
+      if (t->localRotation() != now[i].rotation) t->setLocalRotation(now[i].rotation);
+      if (t->localScale() != now[i].scale) t->setLocalScale(now[i].scale);
+    }
+  }
+
+ private:
+  struct Pose {
+    aero::Vec3 position;
+    aero::Quat rotation;
+    aero::Vec3 scale;
+  };
+  // Returns whether `o` or something below it is read by the world.
+  bool collect(const aero::Object& o) {
+    if (!o.activeInHierarchy()) return false;
+    const std::size_t at = transforms_.size();
+    bool read = o.getComponent<aero::Rigidbody>() || !o.getComponents<aero::Collider>().empty();
+    for (std::size_t i = 0; i < o.childCount(); ++i) read = collect(*o.child(i)) || read;
+    if (read) transforms_.insert(transforms_.begin() + static_cast<std::ptrdiff_t>(at), o.transform());
+    return read;
+  }
+  std::vector<aero::Transform*> transforms_;
+  std::vector<Pose> poses_;  // frame-major
+};
+
 // ---- results ------------------------------------------------------------------------------------
 
 struct Results {
   bool frameRan = false, physicsRan = false, phasesRan = false;
   double median = 0, p99 = 0, mean = 0, fps = 0;
   double stepsPerFrame = 0;
-  double physicsMean = 0, physicsMedian = 0;  // per frame
+  double physicsMean = 0, physicsMedian = 0;  // per frame, the aircraft moved as in the frames
+  double parkedMean = 0;                       // per frame, nothing moved
+  std::size_t trackedObjects = 0;
   double probedMean = 0;
   std::array<double, kPhases> phases{};  // per frame
   LevelCounts counts;
@@ -262,20 +313,58 @@ void BM_FlightFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FlightFrame)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The world alone: the same fixed step the frame loop runs, with the loop's fixed-step time.
+// The world alone: the same fixed step the frame loop runs, with the loop's fixed-step time and
+// the flight's poses, recorded from a run of frames and replayed from the same start.
 void BM_FlightPhysics(benchmark::State& state) {
   Flight flight;
-  if (const char* error = flight.start(false)) {
+  PoseTrack track;
+  const char* error = flight.start(false);
+  if (!error) {
+    track.collect();
+    for (int i = 0; i < kFrames && !error; ++i) {
+      flight.frame();
+      track.record();
+    }
+    if (!flight.flying()) error = "the flight ended during the recorded run";
+    flight.stop();
+  }
+  if (!error) error = flight.start(false);
+  if (error) {
     state.SkipWithError(error);
     flight.stop();
     return;
   }
+  track.collect();  // the same objects, made again by the same start
   const int steps = results.frameRan ? static_cast<int>(results.stepsPerFrame + 0.5) : 1;
-  const std::vector<double> samples = bench::timeEach(state, kFrames, [&] { bench::stepWorldAlone(steps); });
+  std::vector<double> samples;
+  samples.reserve(kFrames);
+  int frame = 0;
+  for (auto _ : state) {
+    track.apply(frame++ % track.frames());  // outside the timed part, as the flight model's writes
+    Clock::time_point t0 = Clock::now();
+    bench::stepWorldAlone(steps);
+    Clock::duration d = Clock::now() - t0;
+    state.SetIterationTime(std::chrono::duration<double>(d).count());
+    samples.push_back(micros(d));
+  }
+  // Parked: the same world with no pose written.
+  const std::vector<double> parked = [&] {
+    std::vector<double> out;
+    out.reserve(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+      Clock::time_point t0 = Clock::now();
+      bench::stepWorldAlone(steps);
+      out.push_back(micros(Clock::now() - t0));
+    }
+    return out;
+  }();
   results.physicsMedian = percentile(samples, 0.5);
   results.physicsMean = bench::mean(samples);
+  results.parkedMean = bench::mean(parked);
+  results.trackedObjects = track.objects();
   results.physicsRan = true;
   state.counters["median_us"] = results.physicsMedian;
+  state.counters["parked_us"] = results.parkedMean;
   state.counters["steps_per_frame"] = steps;
   if (results.frameRan) {
     state.counters["frame_ratio"] = results.mean / results.physicsMean;
@@ -345,8 +434,10 @@ void printSummary() {
   std::printf("  %-34s %10.2f us   goal <= %.0f us   %s\n", "(a) frame, p99", r.p99, budget, verdict(r.p99 <= budget));
   std::printf("  %-34s %10.2f us\n", "(a) frame, mean", r.mean);
   if (r.physicsRan) {
-    std::printf("  %-34s %10.2f us   (median %.2f us; the reference for the ratio)\n",
-                "(b) 3D physics alone, mean a frame", r.physicsMean, r.physicsMedian);
+    std::printf("  %-34s %10.2f us   (median %.2f us; %zu posed objects; the reference for the ratio)\n",
+                "(b) 3D physics alone, mean a frame", r.physicsMean, r.physicsMedian, r.trackedObjects);
+    std::printf("  %-34s %10.2f us   (frame / parked %.2f; not a goal)\n", "    the same, aircraft parked",
+                r.parkedMean, r.mean / r.parkedMean);
     const double ratio = r.mean / r.physicsMean;
     std::printf("  %-34s %10.2f      goal <= %.0f      %s\n", "(c) frame / physics alone", ratio, kRatioGoal,
                 verdict(ratio <= kRatioGoal));
