@@ -7,6 +7,7 @@
 #include "platform/audio/audio.h"
 #include "platform/device/device.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/render_scale.h"
 
 namespace aero::player_settings {
 namespace {
@@ -59,5 +60,31 @@ void applyStored() {
 }
 
 float pitchSign() { return invertPitch() ? -1.0f : 1.0f; }
+
+namespace {
+int percentOf(float scale) { return static_cast<int>(std::lround(scale * 100)); }
+}  // namespace
+
+int renderScale() { return percentOf(fixedRenderScale(Prefs::global().getInt(kRenderScaleKey))); }
+
+void nextRenderScale() {
+  const int now = renderScale();
+  int next = 0;
+  if (now == 0) {
+    next = percentOf(RenderScaleController::kSteps[0]);
+  } else {
+    for (float step : RenderScaleController::kSteps)
+      if (percentOf(step) < now) {
+        next = percentOf(step);
+        break;
+      }
+  }
+  Prefs::global().setInt(kRenderScaleKey, next);
+}
+
+std::string renderScaleText() {
+  const int percent = renderScale();
+  return percent == 0 ? "AUTO" : std::to_string(percent) + "%";
+}
 
 }  // namespace aero::player_settings

@@ -11,6 +11,7 @@ void SettingsPage::MusicVolume(float volume) { ps::setMusicVolume(volume); }
 void SettingsPage::EffectsVolume(float volume) { ps::setEffectsVolume(volume); }
 void SettingsPage::ToggleFullscreen() { ps::setFullscreen(!ps::fullscreen()); }
 void SettingsPage::ToggleInvertPitch() { ps::setInvertPitch(!ps::invertPitch()); }
+void SettingsPage::NextRenderScale() { ps::nextRenderScale(); }
 
 // The page takes the panel's place (and the panel's banner goes with the panel).
 void SettingsPage::ShowControls() {
@@ -30,6 +31,7 @@ void SettingsPage::refresh() {
   if (aero::Slider* s = effectsSlider.get()) s->setValueWithoutNotify(ps::effectsVolume());
   if (aero::Object* o = fullscreenOn.get()) o->setActive(ps::fullscreen());
   if (aero::Object* o = invertPitchOn.get()) o->setActive(ps::invertPitch());
+  if (aero::Text* t = renderScaleText.get()) t->text = "RENDER SCALE: " + ps::renderScaleText();
 }
 
 void SettingsPage::fillControls() {
@@ -56,6 +58,7 @@ AERO_REGISTER(SettingsPage, Behaviour) {
   c.field("effectsSlider", &SettingsPage::effectsSlider);
   c.field("fullscreenOn", &SettingsPage::fullscreenOn);
   c.field("invertPitchOn", &SettingsPage::invertPitchOn);
+  c.field("renderScaleText", &SettingsPage::renderScaleText);
   c.field("controlsPage", &SettingsPage::controlsPage);
   c.field("controlsActions", &SettingsPage::controlsActions);
   c.field("controlsKeys", &SettingsPage::controlsKeys);
@@ -64,6 +67,7 @@ AERO_REGISTER(SettingsPage, Behaviour) {
   c.method("EffectsVolume", &SettingsPage::EffectsVolume);
   c.method("ToggleFullscreen", &SettingsPage::ToggleFullscreen);
   c.method("ToggleInvertPitch", &SettingsPage::ToggleInvertPitch);
+  c.method("NextRenderScale", &SettingsPage::NextRenderScale);
   c.method("ShowControls", &SettingsPage::ShowControls);
   c.method("HideControls", &SettingsPage::HideControls);
 }

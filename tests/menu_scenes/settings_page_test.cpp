@@ -12,6 +12,7 @@
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/render_scale.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui.h"
@@ -153,6 +154,21 @@ TEST_F(SettingsPage, EachRowStoresItsOwnKeyAndTakesEffectLeavingEveryOtherKeyAlo
          EXPECT_EQ(ps::pitchSign(), -1);
          EXPECT_TRUE(shown(row(m, "InvertPitch/Lit")));
        }},
+      {"render scale", kRenderScaleKey,
+       [this](const Menu& m) {
+         auto caption = [&] { return the<Text>(row(m, "RenderScale/Label")).text; };
+         EXPECT_EQ(caption(), "RENDER SCALE: AUTO");
+         // Automatic, full size, the automatic choice's steps down to its floor, automatic again.
+         for (int percent : {100, 85, 70, 60, 50, 0}) {
+           tap(row(m, "RenderScale"));
+           EXPECT_EQ(Prefs::global().getInt(kRenderScaleKey), percent);
+           step(1);
+           EXPECT_EQ(caption(), percent ? "RENDER SCALE: " + std::to_string(percent) + "%" : "RENDER SCALE: AUTO");
+         }
+         Prefs::global().setInt(kRenderScaleKey, 77);  // by hand, between two steps
+         tap(row(m, "RenderScale"));
+         EXPECT_EQ(Prefs::global().getInt(kRenderScaleKey), 70);
+       }},
   };
   for (const Menu& m : kMenus) {
     for (const Row& r : rows) {
@@ -178,11 +194,13 @@ TEST_F(SettingsPage, ThePanelShowsTheStoredChoices) {
     Prefs::global().setString(ps::kMusicVolume, "0.3");
     Prefs::global().setString(ps::kEffectsVolume, "not a number");  // reads as full volume
     Prefs::global().setInt(ps::kFullscreen, 1);
+    Prefs::global().setInt(kRenderScaleKey, 85);
     openPanel(m);
     EXPECT_NEAR(the<Slider>(row(m, "MusicVolume/Track")).value(), 0.3f, 1e-6f);
     EXPECT_FLOAT_EQ(the<Slider>(row(m, "EffectsVolume/Track")).value(), 1);
     EXPECT_TRUE(shown(row(m, "Fullscreen/Lit")));
     EXPECT_FALSE(shown(row(m, "InvertPitch/Lit")));
+    EXPECT_EQ(the<Text>(row(m, "RenderScale/Label")).text, "RENDER SCALE: 85%");
     EXPECT_EQ(Prefs::global().getString(ps::kMusicVolume), "0.3") << "showing a value is no change of it";
     TearDown();
   }

@@ -1,5 +1,6 @@
 """The player's settings rows on a settings panel (music and effects volume sliders, fullscreen
-and invert-pitch switches, a CONTROLS button) and the controls page they open.
+and invert-pitch switches, the render scale's choice, a CONTROLS button) and the controls page
+they open.
 
 The rows and the page are wired to one SettingsPage component on the panel. The page's three
 columns are empty here: the component fills them from the game's table of bindings when the
@@ -37,8 +38,9 @@ def _slider(name, caption, y, panel_path, method):
     ])
 
 
-def _switch(name, caption, y, panel_path, method):
-    return button(name, caption, (0, y), (WIDTH, 56), [_sp(panel_path, method)], "#2f6fb5", 22, children=[
+def _switch(name, caption, x, y, panel_path, method):
+    """Half a row wide: two switches share a row."""
+    return button(name, caption, (x, y), (WIDTH // 2 - 5, 56), [_sp(panel_path, method)], "#2f6fb5", 22, children=[
         theme.icon("Lit", theme.CHECK, (-14, -14), (22, 22), theme.CASH, anchors=anchor_at(1, 1), active=False)])
 
 
@@ -48,8 +50,11 @@ def rows(panel_path, top):
     return [
         _slider("MusicVolume", "MUSIC VOLUME", top, panel_path, "MusicVolume"),
         _slider("EffectsVolume", "EFFECTS VOLUME", top - 80, panel_path, "EffectsVolume"),
-        _switch("Fullscreen", "FULLSCREEN", top - 180, panel_path, "ToggleFullscreen"),
-        _switch("InvertPitch", "INVERT PITCH", top - 245, panel_path, "ToggleInvertPitch"),
+        _switch("Fullscreen", "FULLSCREEN", -WIDTH // 4 - 1, top - 180, panel_path, "ToggleFullscreen"),
+        _switch("InvertPitch", "INVERT PITCH", WIDTH // 4 + 1, top - 180, panel_path, "ToggleInvertPitch"),
+        # The caption is the choice: the component writes it.
+        button("RenderScale", "RENDER SCALE", (0, top - 245), (WIDTH, 56), [_sp(panel_path, "NextRenderScale")],
+               "#2f6fb5", 22),
         button("Controls", "CONTROLS", (-CLOSE_X, bottom_y(top)), BOTTOM_BUTTON, [_sp(panel_path, "ShowControls")],
                "#5a4aa0", 22),
     ]
@@ -66,6 +71,7 @@ def component(panel_path, page_path):
             "effectsSlider": panel_path + "/EffectsVolume/Track",
             "fullscreenOn": panel_path + "/Fullscreen/Lit",
             "invertPitchOn": panel_path + "/InvertPitch/Lit",
+            "renderScaleText": panel_path + "/RenderScale/Label",
             "controlsPage": page_path,
             "controlsActions": page_path + "/Actions",
             "controlsKeys": page_path + "/Keys",
