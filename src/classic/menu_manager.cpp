@@ -166,6 +166,10 @@ void Menu_Manager::update() {
     } else if (showing(temploading)) {
       isEscape = !isEscape;
       show(temploading, "temploading", false);
+    } else if (!showing(ad_life_dialogue)) {
+      // None of this menu's panels is up (the controls page is, and its back button takes the
+      // key): the press changes nothing here, or the next one would close a quit dialog.
+      isEscape = wasEscape;
     }
     if (showing(ad_life_dialogue)) {
       isEscape = !isEscape;

@@ -244,6 +244,42 @@ TEST_F(SettingsPage, ControlsListsEveryBindingAndBackReturnsToThePanel) {
   }
 }
 
+// Escape on the controls page goes back to the settings panel, one step, on both menus; on the
+// classic menu a second press then closes the panel, and no quit dialog comes out of either.
+TEST_F(SettingsPage, TheBackKeyLeavesTheControlsPageOneStepAtATime) {
+  auto backKey = [this] {
+    Input::get().keyDown("Escape");
+    step(1);
+    Input::get().keyUp("Escape");
+    step(1);
+  };
+  for (const Menu& m : kMenus) {
+    SCOPED_TRACE(m.scene);
+    SetUp();
+    openPanel(m);
+    tap(row(m, "Controls"));
+    ASSERT_TRUE(shown(m.page));
+    backKey();
+    step(130);  // the classic menu's back key rests two seconds after a press
+    EXPECT_FALSE(shown(m.page));
+    EXPECT_TRUE(shown(m.panel)) << "back to the panel, not past it";
+    TearDown();
+  }
+  const Menu& classic = kMenus[1];
+  openPanel(classic);
+  tap(row(classic, "Controls"));
+  backKey();
+  step(130);
+  backKey();
+  step(130);
+  EXPECT_FALSE(shown(classic.panel));
+  EXPECT_TRUE(shown("Canvas/MenuPanel"));
+  EXPECT_FALSE(shown("Canvas/QuitDialog"));
+  backKey();  // and the main panel's press still asks to leave
+  step(130);
+  EXPECT_TRUE(shown("Canvas/QuitDialog"));
+}
+
 // The game's own switch keeps its meaning: sound off stays off at any volume.
 TEST_F(SettingsPage, AVolumeDoesNotUndoSoundOff) {
   const Menu& m = kMenus[0];

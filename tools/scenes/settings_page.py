@@ -88,6 +88,7 @@ def controls_page(name, panel_path):
         column("Actions", -560, "#f2b33d"),
         column("Keys", -200),
         column("Gamepad", 150),
+        # The back key presses it too: the page has no other way out.
         button("Back", "BACK", (0, 50), (220, 64), [_sp(panel_path, "HideControls")], "#2f6fb5", 26,
-               anchors=anchor_at(0.5, 0)),
+               anchors=anchor_at(0.5, 0), extra=[{"class": "BackKeyButton"}]),
     ], active=False, color="#0d1f38f8")
