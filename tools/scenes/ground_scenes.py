@@ -289,7 +289,8 @@ def finish(me, entry, path, kind, two):
         out.append(obj("Hold", [{"class": "SpriteRenderer", "sprite": "circle", "size": [2, 2], "billboard": True,
                                  "color": "#ff1744"}, {"class": "blink"}],
                        position=(two["at"][0], 5, two["at"][1]), active=False))
-    out.append(gw.bay("Finish", entry["finish"]["at"], heading, size, tag, "#ffffff", marker, active=not two))
+    out.append(gw.bay("Finish", entry["finish"]["at"], heading, size, tag, "#ffffff", marker, active=not two,
+                      painted="FINISH"))
     return out
 
 

@@ -191,10 +191,11 @@ def gates(level_path, points, heading_from, width, post_color, arrow_color):
     return out
 
 
-def bay(name, at, heading, size, tag, color, first_child, active=True, components=None):
+def bay(name, at, heading, size, tag, color, first_child, active=True, components=None, painted=None):
     """A parking bay painted on the ground, with the trigger the vehicle must reach at its
     centre (small, so the vehicle has to drive well in); `first_child` is shown on arrival
-    where the mode asks for it."""
+    where the mode asks for it. `painted` is a word painted across its mouth, read by the driver
+    coming in."""
     w, d = size
     x, z = at
     lines = [mesh("Left", "cube", (-w / 2, 0.03, 0), scale=(0.3, 0.04, d), color=color),
@@ -203,6 +204,9 @@ def bay(name, at, heading, size, tag, color, first_child, active=True, component
              mesh("Fill", "cube", (0, 0.015, 0), scale=(w, 0.02, d), color="#2e3b2e")]
     for m in lines[:3]:
         m["components"][0]["unlit"] = True
+    if painted:
+        lines.append(obj("Word", [{"class": "TextMesh", "text": painted, "characterSize": 3, "color": color,
+                                   "anchor": "MiddleCenter"}], position=(0, 0.06, -d / 2 + 2.5), rotation=(90, 0, 0)))
     kids = ([first_child] if first_child else []) + lines
     return box(name, (x, 1, z), (2.2, 2, 2.2), tag=tag, trigger=True, rotation=(0, heading, 0),
                active=active, components=components, children=kids)
