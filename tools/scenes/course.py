@@ -202,8 +202,10 @@ def drag_volumes(volumes):
 
 def masts(entries):
     """Failure solids: a mast touched fails the level."""
-    return [box("Mast%d" % n, (x, height / 2, z), (4, height, 4), components=[{"class": "FAilScript"}],
-                children=[mesh("Pole", "cylinder", (0, 0, 0), scale=(4, height / 2, 4), color="#d84315")])
+    return [obj("Mast%d" % n, [{"class": "CapsuleCollider", "radius": 2, "height": height, "direction": 1},
+                               {"class": "FAilScript"}],
+                [mesh("Pole", "cylinder", (0, 0, 0), scale=(4, height / 2, 4), color="#d84315")],
+                position=(x, height / 2, z))
             for n, (x, z, height) in enumerate(entries)]
 
 
@@ -215,7 +217,7 @@ def booster_volume(at):
 
 def seagull(at):
     """The bird in the air; the aircraft's strike volume (see strike_volume) meets it."""
-    return obj("Seagull", [{"class": "BoxCollider", "size": [12, 12, 12], "isTrigger": True}],
+    return obj("Seagull", [{"class": "SphereCollider", "radius": 7.5, "isTrigger": True}],
                [mesh("Body", "sphere", scale=(1.2, 0.8, 2), color="#f5f5f5"),
                 mesh("Wings", "cube", scale=(5, 0.2, 1), color="#e0e0e0")], tag="segull", position=at)
 

@@ -188,7 +188,8 @@ def level_root(number, entry):
             sprite("Stripe", "#f2b33d", (1.0, 0.4), (0, 0, -0.01)),
             shine,
         ], position=(exit_x, bottom - 0.55, 0)),
-        obj("WinZone", [{"class": "BoxCollider2D", "size": [1.6, 1.0], "isTrigger": True},
+        # Round: the vehicle driving out down the exit's column meets it however it is turned.
+        obj("WinZone", [{"class": "CircleCollider2D", "radius": 0.8, "isTrigger": True},
                         {"class": "WinZone", "WinPanel": "Canvas/WinPanel"}],
             position=(exit_x, bottom - 3.2, 0)),
         obj("Rules", [{"class": "OnClickWinPlayerAnimation", "rayCastChecker": root + "/Player",
