@@ -422,6 +422,25 @@ TEST_F(CourseFeatures, ASeagullStrikesAndTheDragVolumesActDuringTheFlight) {
   EXPECT_TRUE(dragLowAgain);
 }
 
+// A mast fails the flight that touches it: the aircraft is put against the side of the pole
+// (a capsule) half way up, where the bot would never fly.
+TEST_F(CourseFeatures, TouchingAMastFailsTheFlight) {
+  const int aircraft = enter("Levl3_Final");
+  const Vec3 mast(240, 35, 300);  // the level's first mast, 70 m tall, 2 m round
+  bool moved = false;
+  Flight f = fly(
+      "Levl3_Final", aircraft, [](Game_Manager&) {},
+      [&](int frame) {
+        HeliController* heli = HeliController::instance.get();
+        if (moved || !heli || frame < 1500) return;
+        heli->transform()->setPosition(mast + Vec3(-3, 0, 0));
+        moved = true;
+      });
+  ASSERT_TRUE(moved);
+  EXPECT_TRUE(f.failed) << "completed: " << f.completed;
+  EXPECT_LT(f.frames, 1600) << "at once";
+}
+
 // The restart goes through the loading overlay, which sets full speed when its load is done;
 // the restarted level must still wait behind its objective panel as a first start does.
 TEST_F(FlightLevels, ARestartedLevelWaitsBehindItsObjectivePanel) {
