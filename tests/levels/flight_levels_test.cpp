@@ -27,6 +27,7 @@
 #include "missions/completion_zones.h"
 #include "missions/follow_checkpoints.h"
 #include "platform/ads/house_ads.h"
+#include "platform/ads/recording_ads.h"
 #include "platform/animation/player.h"
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
@@ -47,6 +48,7 @@
 #include "state/manifest.h"
 #include "state/modes.h"
 #include "levels/level_flight.h"
+#include "support/banner_clear.h"
 #include "support/harness.h"
 
 namespace aero::test {
@@ -439,6 +441,31 @@ TEST_F(CourseFeatures, TouchingAMastFailsTheFlight) {
   ASSERT_TRUE(moved);
   EXPECT_TRUE(f.failed) << "completed: " << f.completed;
   EXPECT_LT(f.frames, 1600) << "at once";
+}
+
+// The pause dialog's ads: an interstitial and the large banner at the bottom left while it is
+// up, the flight's own bottom banner hidden and shown again on resume; no button of the dialog
+// lies under the large banner.
+TEST_F(FlightLevels, ThePauseDialogShowsItsAdsBesideItsButtons) {
+  freshStore(mode::Classic, keys::NewLevels);
+  MenuManager::plane_number = 1;
+  RecordingAds* ads = RecordingAds::install();
+  ASSERT_TRUE(SceneManager::get().loadNow("Levl5_Final"));
+  Game_Manager* gm = Game_Manager::instance.get();
+  ASSERT_NE(gm, nullptr);
+  gm->obj_okbtn();
+  step(60, kDt);
+  ads->clear();
+  gm->onPauseClick();
+  step(20, kDt);
+  ASSERT_TRUE(gm->pauseDialogue && gm->pauseDialogue->activeInHierarchy());
+  EXPECT_EQ(ads->callTexts(), (std::vector<std::string>{"hideBanner(topLeft)", "showInterstitialFirst",
+                                                        "showBanner(bottomLeftLarge)", "hideBanner(bottom)"}));
+  expectButtonsClearOf(*gm->pauseDialogue, BannerPosition::BottomLeftLarge);
+  ads->clear();
+  gm->onResumeClick();
+  step(5, kDt);
+  EXPECT_EQ(ads->callTexts(), (std::vector<std::string>{"hideBanner(bottomLeftLarge)", "showBanner(bottom)"}));
 }
 
 // The restart goes through the loading overlay, which sets full speed when its load is done;

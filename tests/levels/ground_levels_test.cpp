@@ -2,6 +2,7 @@
 // through the player's controls from a fresh settings store: each one completes cleanly, pays
 // its 500 "Dollars" and moves the mode on; and the scenes' own wiring of the outcomes (hits,
 // pause, the pop-up, the cut-scene) as a player meets it.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "ground/tow_chain_parking.h"
 #include "menus/menu_manager.h"
 #include "missions/checkpoint_controller.h"
+#include "platform/ads/recording_ads.h"
 #include "platform/animation/player.h"
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
@@ -26,6 +28,7 @@
 #include "platform/vehicle/vehicle.h"
 #include "state/keys.h"
 #include "state/manifest.h"
+#include "support/banner_clear.h"
 #include "support/harness.h"
 
 namespace aero::test {
@@ -291,15 +294,18 @@ TEST_F(GroundLevels, TheFirstTouchOfAStuntLaneMarkerFails) {
 }
 
 // The pause button slows the level to a hundredth and hides the driving controls; resume
-// brings both back.
+// brings both back. The pause dialog's ads come and go with it, and none of its buttons lies
+// under the large banner it shows.
 TEST_F(GroundLevels, ThePauseButtonCreepsTheLevelOnAtAHundredthOfItsSpeed) {
   for (const GroundRow& row : {kDayOne, kStuntOne}) {
     SCOPED_TRACE(row.scene);
+    RecordingAds* ads = RecordingAds::install();
     ASSERT_TRUE(load(row));
     ground::ParkingLevel* m = manager();
     Drive d = drive(100);  // on the move
     ASSERT_FALSE(d.completed || d.failed);
     app::GroundPilot::get().enable(false);
+    ads->clear();
     Object* pause = nullptr;
     for (auto& root : Engine::get().activeScene().roots())
       if (root->name() == "HUD") pause = root->findChild("Controls/Pause");
@@ -313,12 +319,19 @@ TEST_F(GroundLevels, ThePauseButtonCreepsTheLevelOnAtAHundredthOfItsSpeed) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.01f);
     EXPECT_TRUE(shown(m->pausePanel));
     EXPECT_FALSE(shown(m->driveButtons));
+    EXPECT_EQ(ads->callTexts(), (std::vector<std::string>{"hideBanner(topLeft)", "showInterstitialFirst",
+                                                          "showBanner(bottomLeftLarge)", "hideBanner(bottom)"}));
+    expectButtonsClearOf(*m->pausePanel, BannerPosition::BottomLeftLarge);
     const Vec3 at = VehicleController::current()->transform()->position();
     step(100, kDt);  // two seconds of real time, two hundredths of game time
     EXPECT_LT(glm::length(VehicleController::current()->transform()->position() - at), 0.3f);
+    ads->clear();
     m->Resume();
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     EXPECT_TRUE(shown(m->driveButtons));
+    const auto resumed = ads->callTexts();
+    EXPECT_NE(std::find(resumed.begin(), resumed.end(), "hideBanner(bottomLeftLarge)"), resumed.end());
+    EXPECT_NE(std::find(resumed.begin(), resumed.end(), "showBanner(topLeft)"), resumed.end());
   }
 }
 

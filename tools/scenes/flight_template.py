@@ -461,9 +461,9 @@ def controls():
     ])
 
 
-def dialog(name, title, children, color="#0d1f38f0", size=(640, 440), active=False, extra=None):
+def dialog(name, title, children, color="#0d1f38f0", size=(640, 440), active=False, extra=None, pos=(0, 0)):
     return panel(name, [label("Title", title, (0, size[1] / 2 - 50), (size[0] - 40, 60), 40, "#f2b33d")] + children,
-                 active=active, color=color, anchors=CENTER, size=size, extra=extra)
+                 active=active, color=color, anchors=CENTER, pos=pos, size=size, extra=extra)
 
 
 def stars():
@@ -487,7 +487,7 @@ def dialogs():
             button("Resume", "RESUME", (0, 40), (260, 70), [gm("onResumeClick")], "#3a9a4a", 28),
             button("Restart", "RESTART", (-140, -80), (240, 64), [gm("onRestartClick")], "#2f6fb5", 24),
             button("Menu", "MENU", (140, -80), (240, 64), [gm("onMenuClick")], "#7a3b3b", 24),
-        ]),
+        ], size=theme.PAUSE_SIZE, pos=theme.PAUSE_POS, extra=[theme.pause_ads()]),
         dialog("CompleteDialog", "MISSION COMPLETE", [
             stars(),
             label("CashCaption", "CASH EARNED", (-110, -30), (240, 36), 22, "#d6e4f5"),

@@ -59,9 +59,9 @@ def mgr(manager, method):
     return [binding("Manager", manager, method)]
 
 
-def dialog(name, title, children, color="#0d1f38f0", size=(620, 420)):
+def dialog(name, title, children, color="#0d1f38f0", size=(620, 420), pos=(0, 0), extra=None):
     return panel(name, [label("Title", title, (0, size[1] / 2 - 50), (size[0] - 40, 60), 40, "#f2b33d")] + children,
-                 active=False, color=color, anchors=CENTER, size=size)
+                 active=False, color=color, anchors=CENTER, pos=pos, size=size, extra=extra)
 
 
 def hud(manager, complete, title, objectives, popup):
@@ -110,7 +110,7 @@ def hud(manager, complete, title, objectives, popup):
             button("Resume", "RESUME", (0, 40), (260, 70), m("Resume"), "#3a9a4a", 28),
             button("Replay", "REPLAY", (-140, -80), (240, 64), m("Replay"), "#2f6fb5", 24),
             button("Home", "HOME", (140, -80), (240, 64), m("Home"), "#7a3b3b", 24),
-        ]),
+        ], size=theme.PAUSE_SIZE, pos=theme.PAUSE_POS, extra=[theme.pause_ads()]),
     ]
     panels[0]["components"].append({"class": complete})
     if popup:

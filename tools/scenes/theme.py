@@ -85,6 +85,16 @@ def level_lock(path, size, open_parts=("Label",)):
     return padlock, switch
 
 
+# A level's pause dialog: its ads (an interstitial, and the large banner at the bottom left
+# while it is up) and where it stands, right of that banner so no button lies under it.
+PAUSE_SIZE = (600, 440)
+PAUSE_POS = (300, 0)
+
+
+def pause_ads():
+    return {"class": "GamePlayAds"}
+
+
 def opening():
     """The pop a menu panel plays each time it is shown: it grows into place from a little
     smaller. Hits still land during it (the panel is under the pointer at every scale)."""
