@@ -199,6 +199,32 @@ TEST(GroundManifest, EveryGroundLevelIsBuilt) {
 const GroundRow kDayOne{"TowChainMode", 4, keys::TC_NewLevels, keys::TC_RedCircle, 1, true, 15};
 const GroundRow kStuntOne{"AirPlaneStuntMode", 5, keys::AS_NewLevels, keys::AS_RedCircle, 1, false, 10};
 
+// NEXT on the complete panel asks for an interstitial as it moves on; the panel's other
+// buttons do not.
+TEST_F(GroundLevels, NextOnTheCompletePanelShowsAnInterstitial) {
+  for (bool next : {true, false}) {
+    SCOPED_TRACE(next ? "next" : "home");
+    RecordingAds* ads = RecordingAds::install();
+    ASSERT_TRUE(load(kDayOne));
+    ground::ParkingLevel* m = manager();
+    Drive d = drive();
+    ASSERT_TRUE(d.completed) << errors();
+    step(5, kDt);
+    ads->clear();
+    Object* button = m->completePanel->findChild(next ? "Next" : "Home");
+    ASSERT_NE(button, nullptr);
+    app::GroundPilot::get().enable(false);
+    auto centre = ui::screenCenterOf(*button);
+    ASSERT_TRUE(centre);
+    Input::get().fingerDown(0, *centre);
+    step(1, kDt);
+    Input::get().fingerUp(0);
+    step(1, kDt);
+    const auto calls = ads->callTexts();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "showInterstitial"), next ? 1 : 0);
+  }
+}
+
 // Every third completion shows the pop-up; the bot closes it and the level still pays.
 TEST_F(GroundLevels, EveryThirdCompletionPassesThroughThePopup) {
   const int adscount[] = {1, 2, 0};

@@ -97,10 +97,12 @@ def hud(manager, complete, title, objectives, popup):
                           {"class": "Text", "text": "0", "fontSize": 26, "color": "#d6e4f5",
                            "alignment": "MiddleCenter", "raycastTarget": False},
                           {"class": "DollarsText"}]),
-            button("Next", "NEXT", (0, -60), (220, 70), m("Next"), "#3a9a4a", 28),
+            # Moving on to the next level shows an interstitial (over its loading overlay).
+            button("Next", "NEXT", (0, -60), (220, 70),
+                   m("Next") + [binding(HUD + "/Complete", "DemoScript", "ShowInterstitial")], "#3a9a4a", 28),
             button("Replay", "REPLAY", (-170, -150), (200, 60), m("Replay"), "#2f6fb5", 22),
             button("Home", "HOME", (170, -150), (200, 60), m("Home"), "#7a3b3b", 22),
-        ]),
+        ], extra=[{"class": "DemoScript"}]),
         dialog("Fail", "LEVEL FAILED", [
             label("Text", "Mind the obstacles!", (0, 40), (520, 50), 28),
             button("Replay", "REPLAY", (-130, -100), (220, 70), m("Replay"), "#3a9a4a", 26),
