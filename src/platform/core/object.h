@@ -53,6 +53,9 @@ class Component : public Instance {
     return nullptr;
   }
 
+  // Destroy requested (it goes at the end of the frame) or done: getComponent passes over it.
+  bool destroying() const { return destroyed_; }
+
   // This component as a behaviour, or nullptr; cheaper than a cast in per-step loops.
   virtual Behaviour* asBehaviour() { return nullptr; }
 
