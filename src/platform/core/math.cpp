@@ -74,7 +74,8 @@ Quat euler(const Vec3& degrees) {
   std::memcpy(bits, &degrees, sizeof bits);
   const std::uint32_t hash = bits[0] * 0x9E3779B1u ^ bits[1] * 0x85EBCA77u ^ bits[2] * 0xC2B2AE3Du;
   Remembered& r = recent[hash >> 26];
-  if (r.filled && std::memcmp(r.angles, bits, sizeof bits) == 0) return Quat(r.wxyz[0], r.wxyz[1], r.wxyz[2], r.wxyz[3]);
+  if (r.filled && r.angles[0] == bits[0] && r.angles[1] == bits[1] && r.angles[2] == bits[2])
+    return Quat(r.wxyz[0], r.wxyz[1], r.wxyz[2], r.wxyz[3]);
   // The axes are unit already: normalizing them would change no bit, only cost three roots.
   const Quat q = glm::angleAxis(degrees.y * kDeg2Rad, Vec3(0, 1, 0)) *
                  glm::angleAxis(degrees.x * kDeg2Rad, Vec3(1, 0, 0)) *

@@ -345,7 +345,7 @@ class Transform : public Component {
   template <class V>
   void write(V& field, const V& value, bool turns) {
     if (pendingAim_) aimPending();  // the aim goes first, as it would have
-    const bool same = std::memcmp(&field, &value, sizeof(V)) == 0;
+    const bool same = math::sameBits(field, value);
     field = value;
     version_ = nextVersion();
     if (!same) invalidateWorld(turns);
