@@ -35,13 +35,7 @@ void Aircraft_Handle::awake() {
   if (!getComponent<aero::ScreenRect>()) object()->addComponent<aero::ScreenRect>();
 }
 
-// Looked for again only once the last one found is going: a rectangle added later comes after
-// it, so it would not be the first.
-aero::ScreenRect* Aircraft_Handle::rect() {
-  if (aero::ScreenRect* r = rect_.get(); r && !r->destroying()) return r;
-  rect_ = getComponent<aero::ScreenRect>();
-  return rect_.get();
-}
+aero::ScreenRect* Aircraft_Handle::rect() { return rect_.get(*this); }
 
 void Aircraft_Handle::start() {
   joy_Texture = kKnobTexture;

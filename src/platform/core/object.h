@@ -54,7 +54,7 @@ class Component : public Instance {
     return nullptr;
   }
 
-  // Destroy requested (it goes at the end of the frame) or done: getComponent passes over it.
+  // Being destroyed (its destroy callbacks are running) or destroyed: getComponent passes over it.
   bool destroying() const { return destroyed_; }
 
   // This component as a behaviour, or nullptr; cheaper than a cast in per-step loops.
@@ -378,6 +378,21 @@ template <class T>
 T* Component::getComponent() const {
   return object_ ? object_->getComponent<T>() : nullptr;
 }
+
+// A component's getComponent<T>() kept between calls: it looks again only once the one it found
+// is going (one added later comes after it, so it would not be the first).
+template <class T>
+class SiblingRef {
+ public:
+  T* get(const Component& owner) {
+    if (T* t = found_.get(); t && !t->destroying()) return t;
+    found_ = owner.getComponent<T>();
+    return found_.get();
+  }
+
+ private:
+  Ref<T> found_;
+};
 
 // The JSON form of references: object paths in scene data.
 template <>
