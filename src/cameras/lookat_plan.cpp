@@ -4,7 +4,9 @@
 
 void LookatPlan::start() { CargoPlan = aero::engine().findWithTag("Player"); }
 
-void LookatPlan::update() {
+void LookatPlan::update() { aimOrDefer(true); }
+
+void LookatPlan::aim() {
   if (aero::Object* plan = CargoPlan.get()) transform()->lookAt(plan->transform()->position());
 }
 

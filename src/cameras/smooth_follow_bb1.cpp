@@ -2,7 +2,9 @@
 
 #include <glm/geometric.hpp>
 
-void SmoothFollowBB1::lateUpdate() {
+void SmoothFollowBB1::lateUpdate() { aimOrDefer(false); }
+
+void SmoothFollowBB1::aim() {
   aero::Transform* t = target.get();
   if (!t) return;
   const aero::Vec3 at = t->position();

@@ -49,11 +49,15 @@ void Smooth_Look_At::lateUpdate() {
     if (smooth)
       transform()->rotateAround(t->position(), up, OrbitDegrees * scale / 1.1f);
     else
-      transform()->lookAt(t->position());
+      aimOrDefer(true);
   } else if (aero::Transform* t2 = target_2.get()) {
     transform()->rotateAround(t2->position(), up, OrbitDegrees * scale / 100);
     transform()->lookAt(t2->position());
   }
+}
+
+void Smooth_Look_At::aim() {
+  if (aero::Transform* t = target.get()) transform()->lookAt(t->position());
 }
 
 AERO_REGISTER(Smooth_Look_At, Behaviour) {

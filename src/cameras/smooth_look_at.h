@@ -5,9 +5,10 @@
 
 #include <vector>
 
+#include "platform/core/camera_rig.h"
 #include "platform/core/object.h"
 
-class Smooth_Look_At : public aero::Behaviour {
+class Smooth_Look_At : public aero::CameraRig {
  public:
   aero::Ref<aero::Transform> target;
   std::vector<aero::Ref<aero::Transform>> target2;  // one per store aircraft, 0 ... 6
@@ -17,6 +18,9 @@ class Smooth_Look_At : public aero::Behaviour {
 
   void start() override;
   void lateUpdate() override;
+  // The plain look at `target` (the orbits carry their pose from frame to frame, so they are
+  // never left pending).
+  void aim() override;
 
   // The entry of `list` for store aircraft `number`; null outside 0 ... 6 or past the list.
   static aero::Transform* entryFor(const std::vector<aero::Ref<aero::Transform>>& list,

@@ -34,10 +34,16 @@ void SmoothMouseLook::update() {
   trackTouches();
   drift(aero::Time::deltaTime());
 
+  if (!myTransform) return;
+  need(Look_At, "Look_At");
+  aimOrDefer(false);
+}
+
+void SmoothMouseLook::aim() {
   aero::Transform* me = myTransform.get();
   if (!me) return;
   me->setPosition(originalPosition + aero::Vec3(-MoveX_new, -MoveY_new, 0));
-  if (aero::Transform* at = need(Look_At, "Look_At")) me->lookAt(at->position());
+  if (aero::Transform* at = Look_At.get()) me->lookAt(at->position());
 }
 
 void SmoothMouseLook::trackTouches() {

@@ -3,10 +3,11 @@
 // turning at the band's ends; a drag inside the steering band of the screen picks the drift
 // direction. It keeps looking at `Look_At`.
 
+#include "platform/core/camera_rig.h"
 #include "platform/core/object.h"
 #include "platform/ui/rect.h"
 
-class SmoothMouseLook : public aero::Behaviour {
+class SmoothMouseLook : public aero::CameraRig {
  public:
   aero::Ref<aero::Transform> Look_At;
 
@@ -32,6 +33,8 @@ class SmoothMouseLook : public aero::Behaviour {
   void start() override;
   void onEnable() override;
   void update() override;
+  // The offset position, looking at `Look_At`.
+  void aim() override;
 
  private:
   void trackTouches();

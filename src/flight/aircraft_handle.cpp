@@ -35,7 +35,7 @@ void Aircraft_Handle::awake() {
   if (!getComponent<aero::ScreenRect>()) object()->addComponent<aero::ScreenRect>();
 }
 
-aero::ScreenRect* Aircraft_Handle::rect() { return getComponent<aero::ScreenRect>(); }
+aero::ScreenRect* Aircraft_Handle::rect() { return rect_.get(*this); }
 
 void Aircraft_Handle::start() {
   joy_Texture = kKnobTexture;

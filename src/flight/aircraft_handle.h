@@ -90,6 +90,7 @@ class Aircraft_Handle : public aero::Behaviour {
  private:
   aero::Routine writeEvery(int axis, float value);
   aero::ScreenRect* rect();
+  aero::SiblingRef<aero::ScreenRect> rect_;
   void resetJoystick(aero::ScreenRect* r);  // ResetJoystick with the rectangle looked up already
   void enumerate();
   // The arrow keys / WASD or the gamepad's left stick, when either is in use.

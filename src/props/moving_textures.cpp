@@ -26,7 +26,7 @@ const ScrollRow* scrollRow(const char* className) {
 ScrollingTexture::ScrollingTexture(const char* className) : row_(scrollRow(className)) {}
 
 void ScrollingTexture::update() {
-  auto* renderer = getComponent<aero::MeshRenderer>();
+  auto* renderer = renderer_.get(*this);
   if (!renderer) {
     aero::logErrorOnce(object()->path() + ": " + className() + " needs a mesh renderer on its object");
     return;

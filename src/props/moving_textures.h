@@ -4,6 +4,10 @@
 
 #include "platform/core/object.h"
 
+namespace aero {
+class MeshRenderer;
+}
+
 struct ScrollRow {
   const char* className;
   aero::Vec2 direction;  // offset per texture width of travel
@@ -22,6 +26,7 @@ class ScrollingTexture : public aero::Behaviour {
 
  private:
   const ScrollRow* row_;
+  aero::SiblingRef<aero::MeshRenderer> renderer_;
 };
 
 class MovingTextures : public ScrollingTexture {

@@ -49,6 +49,20 @@ class Probe : public EngineService {
   std::string label_;
 };
 
+// Animates and draws only: its other frame hooks are the empty defaults.
+class DrawOnly : public EngineService {
+ public:
+  int animated = 0, drawn = 0;
+  void animate(float) override {
+    ++animated;
+    g_log.push_back("draw.animate");
+  }
+  void render() override {
+    ++drawn;
+    g_log.push_back("draw.render");
+  }
+};
+
 // Logs its creation and destruction; `act` runs in its update.
 class FrameMark : public Behaviour {
  public:
@@ -135,6 +149,23 @@ TEST_F(FrameOrder, ServicesJoinedInAScrambledOrderAreCalledInSlotOrderInEveryPha
   for (const char* phase :
        {"begin", "afterTime", "step", "contacts", "animate", "render", "endFrame", "unloading", "loaded", "reset"})
     EXPECT_EQ(calledIn(phase), bySlot) << phase;
+}
+
+TEST_F(FrameOrder, AServiceIsAskedForTheHooksItHasEveryFrameInItsPlaceAndNoMoreForTheOthers) {
+  joined("input", ServiceSlot::Input);
+  DrawOnly draw;
+  eng().addService(&draw, ServiceSlot::Animation);
+  joined("bots", ServiceSlot::Bots);
+  step(3, Engine::kFixedStep);
+  EXPECT_EQ(draw.animated, 3);
+  EXPECT_EQ(draw.drawn, 3);
+  const std::vector<std::string> perFrame = {"input", "draw", "bots", "input", "draw", "bots", "input", "draw", "bots"};
+  EXPECT_EQ(calledIn("animate"), perFrame);
+  EXPECT_EQ(calledIn("render"), perFrame);
+  using S = EngineService;
+  EXPECT_EQ(draw.emptyHooks(),
+            S::kBeginFrameHook | S::kAfterTimeHook | S::kPhysicsStepHook | S::kPhysicsContactsHook | S::kEndFrameHook);
+  eng().removeService(&draw);
 }
 
 TEST_F(FrameOrder, AServiceJoiningOrLeavingFromAHookTakesEffectFromTheNextPhase) {

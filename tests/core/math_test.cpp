@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "platform/core/math.h"
 
@@ -41,6 +43,48 @@ TEST(Math, EulerIsTheAxisTurnsComposedToTheBit) {
       EXPECT_EQ(std::signbit(got[i]), std::signbit(want[i])) << e.x << "," << e.y << "," << e.z << " component " << i;
       EXPECT_EQ(got[i], want[i]) << e.x << "," << e.y << "," << e.z << " component " << i;
     }
+  }
+}
+
+// Turns asked for again, in another order and among many others, come back with the very bits
+// of the composed turn: what euler() keeps of recent turns never answers for another one.
+TEST(Math, EulerAskedAgainGivesTheSameBitsAmongManyTurns) {
+  std::vector<Vec3> turns;
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f * 720 - 360;
+  };
+  for (int i = 0; i < 400; ++i) turns.push_back({next(), next(), next()});
+  for (int i = 0; i < 40; ++i) turns.push_back({0, 0, static_cast<float>(i) * 0.5f});  // alike but for one angle
+  turns.push_back({0, 0, -0.0f});
+  turns.push_back({0, 0, 0});
+  auto composed = [](const Vec3& e) {
+    return math::angleAxis(e.y, {0, 1, 0}) * math::angleAxis(e.x, {1, 0, 0}) * math::angleAxis(e.z, {0, 0, 1});
+  };
+  for (int pass = 0; pass < 3; ++pass)
+    for (std::size_t k = 0; k < turns.size(); ++k) {
+      const Vec3& e = turns[pass == 1 ? turns.size() - 1 - k : (k * 7) % turns.size()];
+      const Quat got = math::euler(e), want = composed(e);
+      ASSERT_TRUE(math::sameBits(got, want)) << "pass " << pass << ": " << e.x << "," << e.y << "," << e.z;
+    }
+}
+
+TEST(Math, SameBitsTellsZeroSignsAndMatchesANaNWithItself) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Row {
+    Vec3 a, b;
+    bool same;
+  } rows[] = {
+      {{1, 2, 3}, {1, 2, 3}, true},
+      {{1, 2, 3}, {1, 2, 3.0000002f}, false},
+      {{0, 0, 0}, {0, -0.0f, 0}, false},
+      {{nan, 0, 0}, {nan, 0, 0}, true},
+      {{1, 2, 3}, {3, 2, 1}, false},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(math::sameBits(r.a, r.b), r.same) << r.a.x << "," << r.a.y << "," << r.a.z;
+    EXPECT_EQ(math::sameBits(Quat(1, r.a.x, r.a.y, r.a.z), Quat(1, r.b.x, r.b.y, r.b.z)), r.same);
   }
 }
 

@@ -235,6 +235,32 @@ TEST_F(Objects, RepeatedWritesStillCountAndWorldPosesFollowTheChanges) {
 namespace aero::test {
 namespace {
 
+// A kept lookup finds what getComponent finds: the first one, the next once that one is gone,
+// nothing when there is none, and one added later.
+TEST_F(Objects, AKeptSiblingLookupFindsWhatGetComponentFinds) {
+  Object* o = make("Keeper");
+  auto* asker = o->addComponent<Holder>();
+  SiblingRef<ObjectSwitch> kept;
+  EXPECT_EQ(kept.get(*asker), nullptr);
+  auto* first = o->addComponent<ObjectSwitch>();
+  auto* second = o->addComponent<ObjectSwitch>();
+  EXPECT_EQ(kept.get(*asker), first);
+  EXPECT_EQ(kept.get(*asker), first);
+  eng().destroy(first);  // at the end of the frame: until then both still find it
+  EXPECT_FALSE(first->destroying());
+  EXPECT_EQ(kept.get(*asker), o->getComponent<ObjectSwitch>());
+  EXPECT_EQ(kept.get(*asker), first);
+  step(1, 0.02);
+  EXPECT_EQ(kept.get(*asker), o->getComponent<ObjectSwitch>());
+  EXPECT_EQ(kept.get(*asker), second);
+  eng().destroy(second);
+  step(1, 0.02);
+  EXPECT_EQ(kept.get(*asker), nullptr);
+  auto* third = o->addComponent<ObjectSwitch>();
+  EXPECT_EQ(kept.get(*asker), third);
+  EXPECT_FALSE(third->destroying());
+}
+
 TEST_F(Objects, ObjectSwitchShowsAndHidesItsTargetFromABinding) {
   Object* panel = make("Panel");
   Object* button = make("Close");

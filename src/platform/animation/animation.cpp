@@ -1,5 +1,6 @@
 #include "platform/animation/animation.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/core/log.h"
@@ -182,12 +183,16 @@ void Animation::onDisable() {
 void Animation::step(Behaviour& self, float dt) { static_cast<Animation&>(self).animate(dt); }
 
 void Animation::animate(float dt) {
+  // With nothing playing there is nothing to advance, whatever became of the clips: the next
+  // call that reads the states brings them up to date.
+  if (std::none_of(states_.begin(), states_.end(), [](const ClipState& s) { return s.player.playing; })) return;
   syncStates();
   std::vector<anim::FiredEvent> fired;
   for (std::size_t i = 0; i < states_.size() && i < clips.size(); ++i) {
     if (!states_[i].player.playing) continue;
     states_[i].player.advance(clips[i], *object(), dt, fired);
   }
+  if (fired.empty()) return;
   // Events after the pose, so a handler sees the clip's state at that time. The object may
   // have been deactivated by the pose; messages skip inactive objects.
   Ref<Object> self(object());

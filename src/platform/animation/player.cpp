@@ -289,9 +289,10 @@ void Service::remove(const Behaviour& who) {
 }
 
 void Service::animate(float dt) {
-  // Applying a pose can enable or disable animated behaviours; walk a copy.
-  std::vector<Entry> snapshot = entries_;
-  for (auto& e : snapshot)
+  // Applying a pose can enable or disable animated behaviours; walk a copy, in a buffer kept
+  // from frame to frame.
+  walk_.assign(entries_.begin(), entries_.end());
+  for (auto& e : walk_)
     if (Behaviour* b = e.who.get(); b && b->isActiveAndEnabled()) e.step(*b, dt);
 }
 

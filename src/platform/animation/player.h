@@ -83,7 +83,10 @@ class Service : public EngineService {
   void remove(const Behaviour& who);
 
   void animate(float dt) override;
-  void reset() override { entries_.clear(); }
+  void reset() override {
+    entries_.clear();
+    walk_.clear();
+  }
 
  private:
   struct Entry {
@@ -91,6 +94,7 @@ class Service : public EngineService {
     StepFn step;
   };
   std::vector<Entry> entries_;
+  std::vector<Entry> walk_;  // animate()'s copy of entries_
 };
 
 }  // namespace aero::anim

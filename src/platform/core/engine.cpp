@@ -65,7 +65,7 @@ Engine::Engine()
 // panel starts the animation service): while a walk is on, the list keeps its length, joiners
 // wait in joining_ and leavers are nulled, and the outermost walk settles the list as it ends.
 template <class F>
-void Engine::forEachService(F&& call) {
+void Engine::forEachService(F&& call, unsigned hook) {
   struct Walk {
     Engine& e;
     explicit Walk(Engine& engine) : e(engine) { ++e.serviceWalks_; }
@@ -74,7 +74,7 @@ void Engine::forEachService(F&& call) {
     }
   } walk(*this);
   for (std::size_t i = 0; i < services_.size(); ++i)
-    if (EngineService* s = services_[i].service) call(*s);
+    if (EngineService* s = services_[i].service; s && !(s->emptyHooks() & hook)) call(*s);
 }
 
 // Behaviours that join during the walk wait for the next one (they start at a boundary first).
@@ -99,7 +99,7 @@ void Engine::runFrameHook() {
 // The frame, in order. Every timing rule the components rely on is in this one function.
 void Engine::frame(double realDelta) {
   // 1. Input (services sample their events).
-  forEachService([&](EngineService& s) { s.beginFrame(); });
+  forEachService([&](EngineService& s) { s.beginFrame(); }, EngineService::kBeginFrameHook);
 
   // 2. Time.
   float real = static_cast<float>(std::clamp(realDelta, 0.0, static_cast<double>(kMaxDelta)));
@@ -112,7 +112,7 @@ void Engine::frame(double realDelta) {
                               : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * 0.2f;
   ++time_.frameCount;
   // The UI routes this frame's touches once game time is this frame's.
-  forEachService([&](EngineService& s) { s.afterTime(); });
+  forEachService([&](EngineService& s) { s.afterTime(); }, EngineService::kAfterTimeHook);
 
   // 3. Pending first-frame calls.
   flushStarts();
@@ -125,8 +125,8 @@ void Engine::frame(double realDelta) {
     time_.inFixedStep = true;
     time_.deltaTime = kFixedStep;
     runFrameHook<&Behaviour::fixedUpdate, Behaviour::kFixedUpdateHook>();
-    forEachService([&](EngineService& s) { s.physicsStep(kFixedStep); });
-    forEachService([&](EngineService& s) { s.physicsContacts(); });
+    forEachService([&](EngineService& s) { s.physicsStep(kFixedStep); }, EngineService::kPhysicsStepHook);
+    forEachService([&](EngineService& s) { s.physicsContacts(); }, EngineService::kPhysicsContactsHook);
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
     time_.fixedAccumulator -= kFixedStep;
@@ -143,13 +143,13 @@ void Engine::frame(double realDelta) {
   runRoutines();
 
   // 8. Animation clips.
-  forEachService([&](EngineService& s) { s.animate(time_.deltaTime); });
+  forEachService([&](EngineService& s) { s.animate(time_.deltaTime); }, EngineService::kAnimateHook);
 
   // 9. After-frame callbacks.
   runFrameHook<&Behaviour::lateUpdate, Behaviour::kLateUpdateHook>();
 
   // 10. Rendering.
-  forEachService([&](EngineService& s) { s.render(); });
+  forEachService([&](EngineService& s) { s.render(); }, EngineService::kRenderHook);
 
   // 11. End of frame.
   runDeferredDestroys();
@@ -180,7 +180,7 @@ void Engine::advanceBackgroundLoads() {
 // Services close the frame once its objects and scene are final.
 void Engine::endServiceFrames() {
   if (behavioursDirty_) compactBehaviours();
-  forEachService([&](EngineService& s) { s.endFrame(); });
+  forEachService([&](EngineService& s) { s.endFrame(); }, EngineService::kEndFrameHook);
 }
 
 // ---- lifecycle ------------------------------------------------------------------------------

@@ -57,16 +57,28 @@ enum class ServiceSlot {
 class EngineService {
  public:
   virtual ~EngineService() = default;
-  virtual void beginFrame() {}                 // phase 1: input sampling
-  virtual void afterTime() {}                  // after phase 2: UI routing of this frame's input
-  virtual void physicsStep(float /*dt*/) {}    // phase 4: step the world
-  virtual void physicsContacts() {}            // phase 4: dispatch contacts of that step
-  virtual void animate(float /*dt*/) {}        // phase 8
-  virtual void render() {}                     // phase 10
-  virtual void sceneUnloading(Scene&) {}       // before a scene's objects are destroyed
-  virtual void sceneLoaded(Scene&) {}          // after a scene became active
-  virtual void endFrame() {}                   // phase 11, after destroys and scene loads
-  virtual void reset() {}                      // tests: back to a fresh state
+  // The frame's hooks. The empty defaults note that the service leaves them empty, so the frame
+  // loop stops calling them on it: an override must never call them.
+  virtual void beginFrame() { emptyHooks_ |= kBeginFrameHook; }       // phase 1: input sampling
+  virtual void afterTime() { emptyHooks_ |= kAfterTimeHook; }         // after phase 2: UI routing
+  virtual void physicsStep(float /*dt*/) { emptyHooks_ |= kPhysicsStepHook; }  // phase 4: the step
+  virtual void physicsContacts() { emptyHooks_ |= kPhysicsContactsHook; }     // phase 4: its contacts
+  virtual void animate(float /*dt*/) { emptyHooks_ |= kAnimateHook; }  // phase 8
+  virtual void render() { emptyHooks_ |= kRenderHook; }                // phase 10
+  virtual void endFrame() { emptyHooks_ |= kEndFrameHook; }  // phase 11, after destroys and loads
+  virtual void sceneUnloading(Scene&) {}  // before a scene's objects are destroyed
+  virtual void sceneLoaded(Scene&) {}     // after a scene became active
+  virtual void reset() {}                 // tests: back to a fresh state
+
+  enum FrameHook : unsigned {
+    kBeginFrameHook = 1, kAfterTimeHook = 2, kPhysicsStepHook = 4, kPhysicsContactsHook = 8,
+    kAnimateHook = 16, kRenderHook = 32, kEndFrameHook = 64
+  };
+  // The FrameHook bits found to be the empty defaults.
+  unsigned emptyHooks() const { return emptyHooks_; }
+
+ private:
+  unsigned emptyHooks_ = 0;
 };
 
 struct TimeState {
@@ -165,8 +177,9 @@ class Engine {
 
  private:
   Engine();
+  // Every service in order; with a FrameHook bit, those whose hook is not known to be empty.
   template <class F>
-  void forEachService(F&& call);
+  void forEachService(F&& call, unsigned hook = 0);
   void insertService(EngineService* service, ServiceSlot slot);
   void settleServices();
   // Phase 11, in order.

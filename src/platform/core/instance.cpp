@@ -3,11 +3,12 @@
 #include <vector>
 
 namespace aero {
+namespace detail {
+SlotView g_slotView;
+}
+
 namespace {
-struct Slot {
-  Instance* target = nullptr;
-  std::uint32_t generation = 0;
-};
+using detail::Slot;
 
 // Slot 0 stays empty so that a zeroed handle is the null handle. The tables are never freed:
 // objects held by other statics (the engine's scenes) are destroyed at exit after them.
@@ -31,6 +32,7 @@ Instance::Instance() {
   } else {
     slot_ = static_cast<std::uint32_t>(table.size());
     table.push_back({});
+    detail::g_slotView = {table.data(), static_cast<std::uint32_t>(table.size())};
   }
   Slot& s = table[slot_];
   s.target = this;
@@ -47,12 +49,6 @@ Instance::~Instance() {
 }
 
 namespace detail {
-Instance* resolveSlot(std::uint32_t slot, std::uint32_t generation) {
-  auto& table = slots();
-  if (slot >= table.size()) return nullptr;
-  const Slot& s = table[slot];
-  return s.generation == generation ? s.target : nullptr;
-}
 std::size_t liveInstances() { return g_live; }
 }  // namespace detail
 

@@ -24,7 +24,23 @@ class Instance {
 };
 
 namespace detail {
-Instance* resolveSlot(std::uint32_t slot, std::uint32_t generation);
+struct Slot {
+  Instance* target = nullptr;
+  std::uint32_t generation = 0;
+};
+// The slot table as instance.cpp last laid it out; handles read it inline, as nearly every
+// component reads several of them each frame.
+struct SlotView {
+  const Slot* slots = nullptr;
+  std::uint32_t count = 0;
+};
+extern SlotView g_slotView;
+
+inline Instance* resolveSlot(std::uint32_t slot, std::uint32_t generation) {
+  if (slot >= g_slotView.count) return nullptr;
+  const Slot& s = g_slotView.slots[slot];
+  return s.generation == generation ? s.target : nullptr;
+}
 std::size_t liveInstances();
 }  // namespace detail
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace aero::math {
@@ -60,9 +61,32 @@ Quat angleAxis(float degrees, const Vec3& axis) {
 }
 
 Quat euler(const Vec3& degrees) {
+  // Many turns repeat frame after frame (a spin by a fixed step, an angle that has settled):
+  // the recent ones are kept by the bits of their angles, so a repeat costs no trig and gives
+  // the very same quaternion.
+  struct Remembered {
+    std::uint32_t angles[3];
+    float wxyz[4];
+    bool filled;
+  };
+  thread_local Remembered recent[64] = {};
+  std::uint32_t bits[3];
+  std::memcpy(bits, &degrees, sizeof bits);
+  const std::uint32_t hash = bits[0] * 0x9E3779B1u ^ bits[1] * 0x85EBCA77u ^ bits[2] * 0xC2B2AE3Du;
+  Remembered& r = recent[hash >> 26];
+  if (r.filled && r.angles[0] == bits[0] && r.angles[1] == bits[1] && r.angles[2] == bits[2])
+    return Quat(r.wxyz[0], r.wxyz[1], r.wxyz[2], r.wxyz[3]);
   // The axes are unit already: normalizing them would change no bit, only cost three roots.
-  return glm::angleAxis(degrees.y * kDeg2Rad, Vec3(0, 1, 0)) * glm::angleAxis(degrees.x * kDeg2Rad, Vec3(1, 0, 0)) *
-         glm::angleAxis(degrees.z * kDeg2Rad, Vec3(0, 0, 1));
+  const Quat q = glm::angleAxis(degrees.y * kDeg2Rad, Vec3(0, 1, 0)) *
+                 glm::angleAxis(degrees.x * kDeg2Rad, Vec3(1, 0, 0)) *
+                 glm::angleAxis(degrees.z * kDeg2Rad, Vec3(0, 0, 1));
+  std::memcpy(r.angles, bits, sizeof bits);
+  r.wxyz[0] = q.w;
+  r.wxyz[1] = q.x;
+  r.wxyz[2] = q.y;
+  r.wxyz[3] = q.z;
+  r.filled = true;
+  return q;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // rotation = Ry * Rx * Rz and read back in [0, 360).
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -58,6 +59,20 @@ Vec3 eulerAngles(const Quat& q);
 Quat angleAxis(float degrees, const Vec3& axis);
 Quat slerp(const Quat& a, const Quat& b, float t);
 Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
+
+// The very same bits in two values made of floats (a NaN matches itself, 0 and -0 differ):
+// what tells a write of an unchanged value, compared word by word rather than by a call.
+template <class V>
+bool sameBits(const V& a, const V& b) {
+  static_assert(sizeof(V) % sizeof(std::uint32_t) == 0);
+  constexpr std::size_t n = sizeof(V) / sizeof(std::uint32_t);
+  std::uint32_t x[n], y[n];
+  std::memcpy(x, &a, sizeof(V));
+  std::memcpy(y, &b, sizeof(V));
+  bool same = true;
+  for (std::size_t i = 0; i < n; ++i) same &= x[i] == y[i];
+  return same;
+}
 
 inline Vec3 forward() { return {0, 0, 1}; }
 inline Vec3 up() { return {0, 1, 0}; }

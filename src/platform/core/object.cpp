@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/camera_rig.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -297,6 +298,24 @@ void Transform::refreshRotation() const {
   rotationStale_ = false;
 }
 std::uint64_t Transform::globalVersion() { return g_transformVersion; }
+
+void Transform::deferAim(CameraRig& rig, bool turnsOnly) {
+  if (pendingAim_ && pendingAim_ != &rig) aimPending();  // another rig's aim stays first
+  pendingAim_ = &rig;
+  pendingRig_ = &rig;
+  pendingMoves_ = !turnsOnly;
+  // Cached world poses here and below would miss the aim: the next read asks for it.
+  invalidateWorld(true);
+}
+
+void Transform::aimPending() const {
+  CameraRig* rig = pendingAim_;
+  const bool live = pendingRig_.get() != nullptr;
+  pendingAim_ = nullptr;
+  pendingRig_.reset();
+  pendingMoves_ = false;
+  if (live) rig->aim();
+}
 void Transform::hierarchyChanged() { ++g_transformVersion; }
 
 Transform* Transform::parent() const {
@@ -314,6 +333,7 @@ Transform* Transform::find(const std::string& path) const {
 }
 
 const Mat4& Transform::localToWorld() const {
+  if (pendingAim_) aimPending();
   if (worldStale_) refreshWorld();
   return world_;
 }
@@ -328,10 +348,11 @@ const Mat4& Transform::worldToLocal() const {
 
 Vec3 Transform::position() const {
   Transform* p = parent();
-  return p ? p->transformPoint(localPosition_) : localPosition_;
+  return p ? p->transformPoint(localPosition()) : localPosition();
 }
 
 Quat Transform::rotation() const {
+  if (pendingAim_) aimPending();
   if (rotationStale_) refreshRotation();
   return rotation_;
 }
@@ -358,7 +379,7 @@ void Transform::translate(const Vec3& delta, bool local) {
 void Transform::rotate(const Vec3& eulerDegrees, bool local) {
   Quat r = math::euler(eulerDegrees);
   if (local)
-    setLocalRotation(localRotation_ * r);
+    setLocalRotation(localRotation() * r);
   else
     setRotation(r * rotation());
 }

@@ -20,6 +20,7 @@ class Behaviour;
 class Object;
 class Scene;
 class Transform;
+class CameraRig;
 struct Collision;
 class Collider;
 struct Collision2D;
@@ -52,6 +53,9 @@ class Component : public Instance {
     reportUnset(field, static_cast<long>(index));
     return nullptr;
   }
+
+  // Being destroyed (its destroy callbacks are running) or destroyed: getComponent passes over it.
+  bool destroying() const { return destroyed_; }
 
   // This component as a behaviour, or nullptr; cheaper than a cast in per-step loops.
   virtual Behaviour* asBehaviour() { return nullptr; }
@@ -267,10 +271,16 @@ class Object : public Instance {
 
 class Transform : public Component {
  public:
-  Vec3 localPosition() const { return localPosition_; }
-  Quat localRotation() const { return localRotation_; }
+  Vec3 localPosition() const {
+    if (pendingMoves_) aimPending();
+    return localPosition_;
+  }
+  Quat localRotation() const {
+    if (pendingAim_) aimPending();
+    return localRotation_;
+  }
   Vec3 localScale() const { return localScale_; }
-  Vec3 localEulerAngles() const { return math::eulerAngles(localRotation_); }
+  Vec3 localEulerAngles() const { return math::eulerAngles(localRotation()); }
   void setLocalPosition(const Vec3& p) { write(localPosition_, p, false); }
   void setLocalRotation(const Quat& q) { write(localRotation_, glm::normalize(q), true); }
   void setLocalEulerAngles(const Vec3& e) { setLocalRotation(math::euler(e)); }
@@ -309,12 +319,24 @@ class Transform : public Component {
   Transform* find(const std::string& path) const;
 
   // Bumped on every write by code; physics uses it to move bodies before a step.
-  std::uint64_t version() const { return version_; }
+  std::uint64_t version() const {
+    if (pendingAim_) aimPending();
+    return version_;
+  }
   static std::uint64_t globalVersion();
   // A parent changed somewhere: cached world matrices are stale.
   static void hierarchyChanged();
   // This transform's parent changed: its subtree's cached world state is stale.
   void parentChanged() { invalidateWorld(true); }
+
+  // The rig's aim of this transform, left to be worked out when it is next read or written
+  // (see CameraRig). `turnsOnly`: the aim writes the rotation alone, so reading the position
+  // does not need it.
+  void deferAim(CameraRig& rig, bool turnsOnly);
+  // Works out the aim left by `rig`, if it is the one pending.
+  void aimNow(const CameraRig& rig) {
+    if (pendingAim_ == &rig) aimPending();
+  }
 
  private:
   // Every write counts as one (the version moves: physics places the body); only a value that
@@ -322,7 +344,8 @@ class Transform : public Component {
   // same pose frame after frame.
   template <class V>
   void write(V& field, const V& value, bool turns) {
-    const bool same = std::memcmp(&field, &value, sizeof(V)) == 0;
+    if (pendingAim_) aimPending();  // the aim goes first, as it would have
+    const bool same = math::sameBits(field, value);
     field = value;
     version_ = nextVersion();
     if (!same) invalidateWorld(turns);
@@ -344,12 +367,32 @@ class Transform : public Component {
   mutable bool worldStale_ = true;
   mutable bool rotationStale_ = true;
   mutable bool inverseStale_ = true;
+  // A deferred aim: the rig, checked through its handle before it is asked.
+  void aimPending() const;
+  mutable CameraRig* pendingAim_ = nullptr;
+  mutable Ref<Behaviour> pendingRig_;
+  mutable bool pendingMoves_ = false;  // the aim places the position too
 };
 
 template <class T>
 T* Component::getComponent() const {
   return object_ ? object_->getComponent<T>() : nullptr;
 }
+
+// A component's getComponent<T>() kept between calls: it looks again only once the one it found
+// is going (one added later comes after it, so it would not be the first).
+template <class T>
+class SiblingRef {
+ public:
+  T* get(const Component& owner) {
+    if (T* t = found_.get(); t && !t->destroying()) return t;
+    found_ = owner.getComponent<T>();
+    return found_.get();
+  }
+
+ private:
+  Ref<T> found_;
+};
 
 // The JSON form of references: object paths in scene data.
 template <>

@@ -315,7 +315,11 @@ int Prefs::getInt(std::string_view key) const {
     for (auto& r : intIndex_.recent) r.filled = false;
     intIndex_.stale = false;
   }
-  auto& recent = intIndex_.recent[(reinterpret_cast<std::uintptr_t>(key.data()) >> 3) % std::size(intIndex_.recent)];
+  // The address's bits mixed, so that names laid out a fixed distance apart do not share a slot.
+  static_assert(sizeof(intIndex_.recent) / sizeof(intIndex_.recent[0]) == 16);
+  const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key.data()));
+  const std::uint64_t mixed = address * 0x9E3779B97F4A7C15ull;
+  auto& recent = intIndex_.recent[mixed >> 60];
   if (!recent.filled || recent.name != key) {
     const auto it = index.find(key);
     recent.filled = true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/camera_rig.h"
 #include "platform/physics/physics.h"
 
 namespace aero {
@@ -99,7 +100,7 @@ class VehicleController : public Behaviour {
 
 // A chase camera: sits behind and above its target, turns with the target's heading, looks
 // down by `pitch` degrees. Put it on the camera object.
-class VehicleCamera : public Behaviour {
+class VehicleCamera : public CameraRig {
  public:
   Ref<Object> target;
   float distance = 6;         // behind the target along the view
@@ -112,6 +113,8 @@ class VehicleCamera : public Behaviour {
 
   void onEnable() override { snap_ = true; }
   void lateUpdate() override;
+  // Behind the target at the present heading, looking down by `pitch`.
+  void aim() override;
 
  private:
   float yaw_ = 0;

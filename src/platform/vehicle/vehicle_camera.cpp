@@ -22,6 +22,13 @@ void VehicleCamera::lateUpdate() {
   } else {
     yaw_ = math::lerpAngle(yaw_, heading, rotationDamping * Time::deltaTime());
   }
+  aimOrDefer(false);
+}
+
+void VehicleCamera::aim() {
+  Object* t = target.get();
+  if (!t) return;
+  Transform* tt = t->transform();
   Quat view = math::euler(pitch, yaw_, 0);
   Vec3 focus = tt->position() + Vec3(0, height, 0);
   transform()->setPosition(focus - view * Vec3(0, 0, distance));
