@@ -190,25 +190,28 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   m_nonStaticRigidBodies.copyFromArray(all_);
 }
 
-// A box is computed from the object's poses and shape only: a static object (posed only by
-// sync, which updates its box) and a body left as predicted have the box they had, and it is
-// handed to the broadphase again as a full update would, so that the broadphase's own
-// bookkeeping goes exactly as with every box recomputed. Objects just added get a full update
-// (Bullet's box at adding leaves out the contact margin).
+// Only active objects get a new box each step, as Bullet does without its forced update; a
+// body asleep keeps its box and settles into the broadphase's fixed tree. Two more get one: an
+// object just added (Bullet's box at adding leaves out the contact margin), and a body asleep
+// whose prediction was made again (it fell asleep last step: its predicted pose is now its
+// resting one). A static object, posed only by sync (which updates its box), is handed its box
+// again so that it stays in the moving tree: rays are culled by that tree's padded leaves, and
+// the wheels' rays, which end just above the ground, have always met the ground through them.
 void DynamicsWorld::updateAabbs() {
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* o = m_collisionObjects[i];
-    const bool fresh = o->getUserIndex3() == kFresh;
-    const bool kept = o->isStaticObject() || (o->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
-                                              o->getUserIndex2() == kLeftAsPredicted);
-    if (fresh || !kept) {
-      o->setUserIndex3(0);
-      updateSingleAabb(o);
+    if (o->isStaticObject() && o->getUserIndex3() != kFresh) {
+      btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+      const btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
+      m_broadphasePairCache->setAabb(proxy, min, max, m_dispatcher1);
       continue;
     }
-    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    const btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
-    m_broadphasePairCache->setAabb(proxy, min, max, m_dispatcher1);
+    const bool repredicted =
+        o->getInternalType() == btCollisionObject::CO_RIGID_BODY && o->getUserIndex2() != kLeftAsPredicted;
+    if (o->getUserIndex3() == kFresh || repredicted || o->isActive()) {
+      o->setUserIndex3(0);
+      updateSingleAabb(o);
+    }
   }
 }
 
