@@ -89,14 +89,16 @@ Contact contactOf(const ContactCandidate& c) {
   const btManifoldPoint& pt = *c.point;
   Contact out;
   out.key = c.key;
-  out.a = c.a->collider;
-  out.b = c.b->collider;
+  // The handles are copied from the records: making them from the components would fetch
+  // four components from all over the heap.
+  out.a = c.a->ref;
+  out.b = c.b->ref;
   out.ea = c.a;
   out.eb = c.b;
   out.bodyA = c.a->owner ? c.a->owner->rb : nullptr;
   out.bodyB = c.b->owner ? c.b->owner->rb : nullptr;
-  out.ra = out.bodyA;
-  out.rb = out.bodyB;
+  out.ra = c.a->owner ? c.a->owner->ref : nullptr;
+  out.rb = c.b->owner ? c.b->owner->ref : nullptr;
   out.trigger = c.key.trigger;
   out.depth = c.depth;
   btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;

@@ -1,6 +1,7 @@
 #include "platform/physics/world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -135,6 +136,27 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeParams& p) {
   return nullptr;
 }
 
+}  // namespace
+
+std::shared_ptr<btCollisionShape> PhysicsWorld::shapeFor(const ShapeParams& p) {
+  if (p.kind == Collider::Kind::Terrain) return makeShape(p);
+  const std::array<std::uint32_t, 4> key{static_cast<std::uint32_t>(p.kind), std::bit_cast<std::uint32_t>(p.dims.x),
+                                         std::bit_cast<std::uint32_t>(p.dims.y),
+                                         std::bit_cast<std::uint32_t>(p.dims.z)};
+  std::weak_ptr<btCollisionShape>& slot = shapes_[key];
+  if (std::shared_ptr<btCollisionShape> shape = slot.lock()) return shape;
+  std::shared_ptr<btCollisionShape> shape = makeShape(p);
+  slot = shape;
+  // Sizes that change every frame leave a trail of expired entries: swept once it doubles.
+  if (shapes_.size() > 2 * shapesSwept_ + 16) {
+    std::erase_if(shapes_, [](const auto& entry) { return entry.second.expired(); });
+    shapesSwept_ = shapes_.size();
+  }
+  return shape;
+}
+
+namespace {
+
 class Dispatcher : public btCollisionDispatcher {
  public:
   Dispatcher(btCollisionConfiguration* config, const PhysicsWorld& world)
@@ -166,8 +188,36 @@ class PairFilter : public btOverlapFilterCallback {
 
 // User index 2 of a body: how this step's prediction went.
 enum : int { kPredictedMoving = 0, kPredictedStill = 1, kLeftAsPredicted = 2 };
-// User index 3 of an object: 1 from entering the world until its first box update.
+// User index 3 of an object: bit 0 set from entering the world until its first box update;
+// the bits above, its part in pairs, from which pairAllowed decides without fetching records
+// (it runs for every pair every step).
 constexpr int kFresh = 1;
+namespace {
+enum PairRole : int { kNoPairs, kStaticSolid, kStaticTrigger, kDynamicBody, kKinematicBody, kBodyTrigger };
+// The roles each role may touch: two static sides never, nor two kinematic bodies or a
+// kinematic body and a static solid; a trigger meets every other side.
+constexpr unsigned kMeets[] = {
+    0,
+    1u << kDynamicBody | 1u << kBodyTrigger,
+    1u << kDynamicBody | 1u << kKinematicBody | 1u << kBodyTrigger,
+    1u << kStaticSolid | 1u << kStaticTrigger | 1u << kDynamicBody | 1u << kKinematicBody | 1u << kBodyTrigger,
+    1u << kStaticTrigger | 1u << kDynamicBody | 1u << kBodyTrigger,
+    1u << kStaticSolid | 1u << kStaticTrigger | 1u << kDynamicBody | 1u << kKinematicBody | 1u << kBodyTrigger,
+};
+
+int pairRoleOf(const btCollisionObject* o) {
+  const int kind = o->getUserIndex();
+  return kind == kBodyObject || kind == kColliderObject ? o->getUserIndex3() >> 1 : kNoPairs;
+}
+
+void setPairRole(btCollisionObject& o, PairRole role) { o.setUserIndex3((o.getUserIndex3() & kFresh) | role << 1); }
+
+// After a body's solids or kinematic flag changed.
+void solidsChanged(BodyEntry& e) {
+  e.single = e.solids.size() == 1 ? e.solids[0] : nullptr;
+  setPairRole(*e.body, e.solids.empty() ? kNoPairs : e.appliedKinematic ? kKinematicBody : kDynamicBody);
+}
+}  // namespace
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   predicted_.resize(0);
@@ -184,6 +234,10 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     predicted_.push_back(body);
   }
   // Bullet's own prediction over those bodies only.
+  if (predicted_.size() == m_nonStaticRigidBodies.size()) {
+    btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+    return;
+  }
   all_.copyFromArray(m_nonStaticRigidBodies);
   m_nonStaticRigidBodies.copyFromArray(predicted_);
   btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
@@ -200,7 +254,7 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
 void DynamicsWorld::updateAabbs() {
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* o = m_collisionObjects[i];
-    if (o->isStaticObject() && o->getUserIndex3() != kFresh) {
+    if (o->isStaticObject() && !(o->getUserIndex3() & kFresh)) {
       btBroadphaseProxy* proxy = o->getBroadphaseHandle();
       const btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
       m_broadphasePairCache->setAabb(proxy, min, max, m_dispatcher1);
@@ -208,25 +262,25 @@ void DynamicsWorld::updateAabbs() {
     }
     const bool repredicted =
         o->getInternalType() == btCollisionObject::CO_RIGID_BODY && o->getUserIndex2() != kLeftAsPredicted;
-    if (o->getUserIndex3() == kFresh || repredicted || o->isActive()) {
-      o->setUserIndex3(0);
+    if ((o->getUserIndex3() & kFresh) || repredicted || o->isActive()) {
+      o->setUserIndex3(o->getUserIndex3() & ~kFresh);
       updateSingleAabb(o);
     }
   }
 }
 
 void DynamicsWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
-  o->setUserIndex3(kFresh);
+  o->setUserIndex3(o->getUserIndex3() | kFresh);
   btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
 }
 
 void DynamicsWorld::addRigidBody(btRigidBody* body) {
-  body->setUserIndex3(kFresh);
+  body->setUserIndex3(body->getUserIndex3() | kFresh);
   btDiscreteDynamicsWorld::addRigidBody(body);
 }
 
 void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
-  body->setUserIndex3(kFresh);
+  body->setUserIndex3(body->getUserIndex3() | kFresh);
   btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
 }
 
@@ -298,6 +352,7 @@ void PhysicsWorld::destroyWorld() {
   }
   for (auto& b : bodies_) {
     b->solids.clear();
+    solidsChanged(*b);
     b->triggers.clear();
     if (b->body) b->body->setCollisionShape(b->placeholder.get());
     if (b->compound) compoundGraveyard_.push_back(std::move(b->compound));
@@ -370,6 +425,8 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
   e->body->setFlags(e->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   e->body->setUserIndex(kBodyObject);
   e->body->setUserPointer(e.get());
+  e->body->setUserIndex3(0);
+  solidsChanged(*e);
   Transform* t = rb.transform();
   e->body->setCenterOfMassTransform(toBt(t->position(), t->rotation()));
   rb.entry_ = e.get();
@@ -497,6 +554,7 @@ void PhysicsWorld::detachCollider(ColliderEntry& c) {
     std::erase(owner->triggers, &c);
     if (std::find(owner->solids.begin(), owner->solids.end(), &c) != owner->solids.end()) {
       std::erase(owner->solids, &c);
+      solidsChanged(*owner);
       owner->shapeDirty = true;
     }
   }
@@ -636,7 +694,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& c, bool moved) {
     detachCollider(c);
     c.owner = owner;
     c.params = params;
-    c.shape = makeShape(params);
+    c.shape = shapeFor(params);
     c.live = true;
     c.posed = false;
     if (!owner || params.trigger) {
@@ -644,6 +702,8 @@ void PhysicsWorld::syncCollider(ColliderEntry& c, bool moved) {
       c.object->setCollisionShape(c.shape.get());
       c.object->setUserIndex(kColliderObject);
       c.object->setUserPointer(&c);
+      c.object->setUserIndex3(0);
+      setPairRole(*c.object, owner ? kBodyTrigger : params.trigger ? kStaticTrigger : kStaticSolid);
       c.object->setFriction(kFriction);
       int flags = owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
       if (params.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -651,6 +711,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& c, bool moved) {
       if (owner) owner->triggers.push_back(&c);
     } else {
       owner->solids.push_back(&c);
+      solidsChanged(*owner);
       owner->shapeDirty = true;
     }
   }
@@ -764,6 +825,7 @@ void PhysicsWorld::syncBodyFields(BodyEntry& e) {
     body->updateInertiaTensor();
     body->setGravity(rb.useGravity && !kinematic ? toBt(gravity_) : btVector3(0, 0, 0));
     e.appliedKinematic = kinematic;
+    solidsChanged(e);
     e.appliedMass = mass;
     e.appliedGravity = rb.useGravity;
     if (e.inWorld) body->activate(true);
@@ -1001,7 +1063,7 @@ ColliderEntry* PhysicsWorld::colliderAt(const btCollisionObject* object, int chi
       auto* e = static_cast<BodyEntry*>(object->getUserPointer());
       if (childIndex >= 0 && childIndex < static_cast<int>(e->solids.size()))
         return e->solids[childIndex];
-      return e->solids.size() == 1 ? e->solids[0] : nullptr;
+      return e->single;
     }
     case kColliderObject: return static_cast<ColliderEntry*>(object->getUserPointer());
     default: return nullptr;
@@ -1009,27 +1071,15 @@ ColliderEntry* PhysicsWorld::colliderAt(const btCollisionObject* object, int chi
 }
 
 bool PhysicsWorld::pairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
-  auto describe = [](const btCollisionObject* o, const BodyEntry*& owner, bool& trigger) {
-    trigger = false;
-    owner = nullptr;
-    if (o->getUserIndex() == kBodyObject) {
-      owner = static_cast<const BodyEntry*>(o->getUserPointer());
-      return !owner->solids.empty();
-    }
-    if (o->getUserIndex() == kColliderObject) {
-      auto* c = static_cast<const ColliderEntry*>(o->getUserPointer());
-      owner = c->owner;
-      trigger = c->params.trigger;
-      return true;
-    }
-    return false;
+  const int ra = pairRoleOf(a), rb = pairRoleOf(b);
+  if (!(kMeets[ra] >> rb & 1)) return false;
+  if (ra != kBodyTrigger && rb != kBodyTrigger) return true;
+  // A trigger moving with a body meets everything but the objects of its own body.
+  auto owner = [](const btCollisionObject* o) -> const BodyEntry* {
+    if (o->getUserIndex() == kBodyObject) return static_cast<const BodyEntry*>(o->getUserPointer());
+    return static_cast<const ColliderEntry*>(o->getUserPointer())->owner;
   };
-  const BodyEntry *oa, *ob;
-  bool ta, tb;
-  if (!describe(a, oa, ta) || !describe(b, ob, tb)) return false;
-  if (oa == ob) return false;  // the same body, or both static
-  if (ta || tb) return true;   // a trigger and a body on one side
-  return (oa && !oa->appliedKinematic) || (ob && !ob->appliedKinematic);
+  return owner(a) != owner(b);
 }
 
 }  // namespace aero
