@@ -80,6 +80,21 @@ int PairIndex::find(const PairKey& key, const std::vector<Contact>& contacts) co
 
 namespace {
 
+// Takes the sides' listeners into the pair while both records know them for the bodies the
+// pair has now.
+void noteListeners(Contact& c) {
+  const std::uint64_t version = Object::componentsVersion();
+  auto known = [version](const ColliderEntry& e, const Rigidbody* body) {
+    return e.listenersAt == version && e.listenersBody == body;
+  };
+  if (known(*c.ea, c.bodyA) && known(*c.eb, c.bodyB)) {
+    c.listeners = c.ea->listeners | c.eb->listeners;
+    c.listenersAt = version;
+  } else {
+    c.listenersAt = 0;
+  }
+}
+
 // The candidate that stands for its pair: the deepest point, the first of equals.
 void keepDeepest(ContactCandidate& best, const ContactCandidate& c) {
   if (!best.point || c.depth > best.depth) best = c;
@@ -106,6 +121,7 @@ Contact contactOf(const ContactCandidate& c) {
   // Bullet's normal points from body 1 towards body 0.
   out.normal = toVec(c.swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
   out.relative = toVec(velocityAt(c.b->owner, point) - velocityAt(c.a->owner, point));
+  noteListeners(out);
   return out;
 }
 
@@ -314,21 +330,23 @@ void PhysicsWorld::physicsContacts() {
     deliverSide(phase, c.trigger, c.b, c.eb, c.rb, c.a, c.ra, c.point, -c.normal, -c.relative);
   };
   // The records of the pairs that begin or stay belong to colliders alive at the step, and
-  // none is freed during delivery: a side known to have no listener is passed over without
-  // looking its collider up.
-  auto unheard = [](ContactPhase phase, const Contact& c) {
-    const auto callback = static_cast<unsigned>(callbackOf(phase, c.trigger));
-    const std::uint64_t version = Object::componentsVersion();
-    auto deaf = [&](const ColliderEntry& e, const Rigidbody* body) {
-      return e.listenersAt == version && e.listenersBody == body && !(e.listeners & callback);
-    };
-    return deaf(*c.ea, c.bodyA) && deaf(*c.eb, c.bodyB);
+  // none is freed during delivery: a pair whose sides are known to have no listener is passed
+  // over, from what the pair itself keeps while the components are as they were.
+  auto unheard = [](ContactPhase phase, Contact& c) {
+    if (c.listenersAt != Object::componentsVersion()) noteListeners(c);
+    return c.listenersAt != 0 && !(c.listeners & static_cast<unsigned>(callbackOf(phase, c.trigger)));
+  };
+  // A delivery may refine what the records know (a behaviour found empty): the pair asks
+  // them again next time.
+  auto heard = [&deliver](ContactPhase phase, Contact& c) {
+    deliver(phase, c);
+    c.listenersAt = 0;
   };
   delivering_ = true;
-  for (const Contact& c : entered_)
-    if (!unheard(ContactPhase::Enter, c)) deliver(ContactPhase::Enter, c);
+  for (Contact& c : entered_)
+    if (!unheard(ContactPhase::Enter, c)) heard(ContactPhase::Enter, c);
   for (std::size_t i = 0; i < contacts_.size(); ++i)
-    if (best_[i].point && !unheard(ContactPhase::Stay, contacts_[i])) deliver(ContactPhase::Stay, contacts_[i]);
+    if (best_[i].point && !unheard(ContactPhase::Stay, contacts_[i])) heard(ContactPhase::Stay, contacts_[i]);
   // Pairs that ended: separated, or a side disabled, deactivated or destroyed. A destroyed
   // side has no collider to report, so that pair ends silently.
   for (std::size_t i = 0; i < contacts_.size(); ++i)

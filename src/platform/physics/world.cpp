@@ -415,6 +415,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
   auto e = std::make_unique<BodyEntry>();
   e->rb = &rb;
   e->ref = &rb;
+  e->transform = rb.transform();
   e->placeholder = std::make_unique<btSphereShape>(0.01f);
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, e->placeholder.get(), btVector3(1, 1, 1));
   info.m_friction = kFriction;
@@ -831,6 +832,8 @@ void PhysicsWorld::syncBodyFields(BodyEntry& e) {
     if (e.inWorld) body->activate(true);
   }
 
+  e.drag = rb.drag;
+  e.angularDrag = rb.angularDrag;
   int constraints = rb.constraints();
   if (constraints != e.appliedConstraints) {
     auto factor = [constraints](int first) {
@@ -910,15 +913,18 @@ void PhysicsWorld::updateJoints() {
 
 void PhysicsWorld::applyDrag(float dt) {
   ++step_;
-  for (btRigidBody* body : rigid_) {
+  // Runs right after sync, so the drags it read stand.
+  const std::size_t bodies = rigid_.size();
+  for (std::size_t i = 0; i < bodies; ++i) {
+    if (i + 8 < bodies) __builtin_prefetch(rigid_[i + 8]);
+    if (i + 4 < bodies) __builtin_prefetch(rigid_[i + 4]->getUserPointer());
+    btRigidBody* body = rigid_[i];
     const bool active = body->isActive();
     auto* e = static_cast<BodyEntry*>(body->getUserPointer());
     if (!active && e->recordedAsleep) continue;
     if (active && e->inWorld && !e->appliedKinematic) {
-      Rigidbody& rb = *e->rb;
-      if (rb.drag > 0) body->setLinearVelocity(body->getLinearVelocity() / (1 + rb.drag * dt));
-      if (rb.angularDrag > 0)
-        body->setAngularVelocity(body->getAngularVelocity() / (1 + rb.angularDrag * dt));
+      if (e->drag > 0) body->setLinearVelocity(body->getLinearVelocity() / (1 + e->drag * dt));
+      if (e->angularDrag > 0) body->setAngularVelocity(body->getAngularVelocity() / (1 + e->angularDrag * dt));
     }
     e->preTransform = body->getWorldTransform();
     e->preVelocity = body->getLinearVelocity();
@@ -942,13 +948,20 @@ void PhysicsWorld::writeBack() {
   // The world matched every transform before: it still does after these writes, unless a body
   // sits under another (a parent's write moves it).
   const bool matched = posesAt_ == Transform::globalVersion() && !nested_;
-  for (btRigidBody* body : rigid_) {
+  // The bodies, their records and transforms lie all over the heap: those a few bodies ahead
+  // are fetched while one is written.
+  const std::size_t bodies = rigid_.size();
+  for (std::size_t i = 0; i < bodies; ++i) {
+    if (i + 8 < bodies) __builtin_prefetch(rigid_[i + 8]);
+    if (i + 4 < bodies) __builtin_prefetch(rigid_[i + 4]->getUserPointer());
+    if (i + 2 < bodies) __builtin_prefetch(static_cast<BodyEntry*>(rigid_[i + 2]->getUserPointer())->transform);
+    btRigidBody* body = rigid_[i];
     // Asleep bodies were not moved; kinematic ones never sleep.
     if (!body->isActive()) continue;
     auto* e = static_cast<BodyEntry*>(body->getUserPointer());
     e->recordedAsleep = false;
     if (!e->inWorld) continue;
-    Object* o = e->rb->object();
+    Object* o = e->transform->object();
     if (e->appliedKinematic) {
       if (!e->movedThisStep) continue;
     } else {
@@ -973,8 +986,8 @@ void PhysicsWorld::writeBack() {
     }
     e->movedThisStep = false;
     const btTransform& t = body->getWorldTransform();
-    o->transform()->setPosition(toVec(t.getOrigin()));
-    o->transform()->setRotation(toQuat(t.getRotation()));
+    e->transform->setPosition(toVec(t.getOrigin()));
+    e->transform->setRotation(toQuat(t.getRotation()));
     e->syncedVersion = chainVersion(o);
     e->hasPose = true;
   }

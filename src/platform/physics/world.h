@@ -80,6 +80,7 @@ struct ColliderEntry {
 
 struct BodyEntry {
   Rigidbody* rb = nullptr;
+  Transform* transform = nullptr;  // of the body's object, which it never leaves
   Ref<Rigidbody> ref;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
@@ -94,6 +95,7 @@ struct BodyEntry {
   bool appliedKinematic = false;
   bool appliedGravity = true;
   int appliedConstraints = -1;
+  float drag = 0, angularDrag = 0;  // the body's drags as sync last read them
   bool kinematicInWorld = false;
   bool keepAwake = false;
   std::uint64_t syncedVersion = 0;
@@ -143,6 +145,11 @@ struct Contact {
   Vec3 relative{0, 0, 0};  // b's velocity relative to a's
   float depth = 0;
   std::uint64_t computedAt = 0;  // the step its data was read in
+  // The contact callbacks either side's objects may handle, as the records knew them at a
+  // components version (0: not known), so that delivery passes over a deaf pair without
+  // fetching its records.
+  unsigned listeners = 0;
+  std::uint64_t listenersAt = 0;
 };
 
 enum class ContactPhase { Enter, Stay, Exit };
