@@ -646,7 +646,8 @@ void PhysicsWorld::syncCollider(ColliderEntry& c, bool moved) {
   // Nothing it depends on changed (a terrain's field may, so it is always looked at).
   if (!moved && c.live && c.posed && c.ownerStamp == bodyStamp_ && fields == c.fields &&
       c.params.kind != Collider::Kind::Terrain) {
-    setColliderObject(c, !c.owner || c.owner->inWorld);
+    // A solid moving with a body has no object of its own: its body's record is not fetched.
+    if (c.object) setColliderObject(c, !c.owner || c.owner->inWorld);
     return;
   }
   std::uint64_t version = c.chainVersion;
