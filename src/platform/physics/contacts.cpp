@@ -95,9 +95,12 @@ void noteListeners(Contact& c) {
   }
 }
 
-// The candidate that stands for its pair: the deepest point, the first of equals.
-void keepDeepest(ContactCandidate& best, const ContactCandidate& c) {
-  if (!best.point || c.depth > best.depth) best = c;
+// The candidate that stands for its pair: the deepest point, the first of equals. True when
+// `c` took the place.
+bool keepDeepest(ContactCandidate& best, const ContactCandidate& c) {
+  if (best.point && !(c.depth > best.depth)) return false;
+  best = c;
+  return true;
 }
 
 Contact contactOf(const ContactCandidate& c) {
@@ -155,7 +158,9 @@ void PhysicsWorld::collectContacts() {
     ContactCandidate c{PairKey{std::min(c0->id, c1->id), std::max(c0->id, c1->id), trigger}, -pt.getDistance(),
                        order++, &pt, swap ? c1 : c0, swap ? c0 : c1, swap};
     if (int at = pairIndex_.find(c.key, contacts_); at >= 0) {
-      keepDeepest(best_[static_cast<std::size_t>(at)], c);
+      // A pair that stays is read at once, while its point and records are at hand.
+      const auto i = static_cast<std::size_t>(at);
+      if (keepDeepest(best_[i], c)) contacts_[i] = contactOf(c);
     } else if (!entering_.empty() && entering_.back().key == c.key) {
       keepDeepest(entering_.back(), c);  // the usual case: a manifold's points in a row
     } else {
@@ -211,11 +216,8 @@ void PhysicsWorld::collectContacts() {
       __builtin_prefetch(contacts_[i + 4].ea);
       __builtin_prefetch(contacts_[i + 4].eb);
     }
-    if (best_[i].point) {
-      contacts_[i] = contactOf(best_[i]);
-    } else if (resting && restingSide(*contacts_[i].ea, step_) && restingSide(*contacts_[i].eb, step_)) {
+    if (!best_[i].point && resting && restingSide(*contacts_[i].ea, step_) && restingSide(*contacts_[i].eb, step_))
       best_[i].point = &kKept;
-    }
   }
   unsettled_ = undelivered_ = true;
 }
