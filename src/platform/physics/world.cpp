@@ -949,14 +949,7 @@ void PhysicsWorld::writeBack() {
   // The world matched every transform before: it still does after these writes, unless a body
   // sits under another (a parent's write moves it).
   const bool matched = posesAt_ == Transform::globalVersion() && !nested_;
-  // The bodies, their records and transforms lie all over the heap: those a few bodies ahead
-  // are fetched while one is written.
-  const std::size_t bodies = rigid_.size();
-  for (std::size_t i = 0; i < bodies; ++i) {
-    if (i + 8 < bodies) __builtin_prefetch(rigid_[i + 8]);
-    if (i + 4 < bodies) __builtin_prefetch(rigid_[i + 4]->getUserPointer());
-    if (i + 2 < bodies) __builtin_prefetch(static_cast<BodyEntry*>(rigid_[i + 2]->getUserPointer())->transform);
-    btRigidBody* body = rigid_[i];
+  for (btRigidBody* body : rigid_) {
     // Asleep bodies were not moved; kinematic ones never sleep.
     if (!body->isActive()) continue;
     auto* e = static_cast<BodyEntry*>(body->getUserPointer());
