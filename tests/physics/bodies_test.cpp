@@ -350,6 +350,25 @@ TEST_F(Bodies, ObjectScaleAppliesToTheShape) {
   EXPECT_NEAR(crate->transform()->position().y, 0.5f + 1.5f, 0.02f);
 }
 
+// Colliders of one size may share what Bullet builds for them: resizing one, or destroying
+// one, leaves the others as they were.
+TEST_F(Bodies, CollidersOfOneSizeResizedOrDestroyedApartKeepTheirOwnSizes) {
+  staticBox("ground", Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
+  staticBox("low", Vec3(-4, 0.5f, 0), Vec3(2, 1, 2));
+  BoxCollider* high = staticBox("high", Vec3(4, 0.5f, 0), Vec3(2, 1, 2));
+  steps(2);
+  high->size = Vec3(2, 3, 2);
+  Rigidbody* a = boxBody("a", Vec3(-4, 4, 0));
+  Rigidbody* b = boxBody("b", Vec3(4, 5, 0));
+  steps(150);
+  EXPECT_NEAR(a->position().y, 1.5f, 0.02f);  // on the low block's top at 1
+  EXPECT_NEAR(b->position().y, 2.5f, 0.02f);  // on the grown block's top at 2
+  eng().destroy(b->object());
+  a->transform()->setPosition(Vec3(-4, 3, 0));
+  steps(100);
+  EXPECT_NEAR(a->position().y, 1.5f, 0.02f);
+}
+
 TEST_F(Bodies, DestroyingTheBodyLeavesItsCollidersStatic) {
   staticBox("ground", Vec3(0), Vec3(20, 1, 20));
   Rigidbody* crate = boxBody("crate", Vec3(0, 1, 0));

@@ -80,23 +80,43 @@ int PairIndex::find(const PairKey& key, const std::vector<Contact>& contacts) co
 
 namespace {
 
-// The candidate that stands for its pair: the deepest point, the first of equals.
-void keepDeepest(ContactCandidate& best, const ContactCandidate& c) {
-  if (!best.point || c.depth > best.depth) best = c;
+// Takes the sides' listeners into the pair while both records know them for the bodies the
+// pair has now.
+void noteListeners(Contact& c) {
+  const std::uint64_t version = Object::componentsVersion();
+  auto known = [version](const ColliderEntry& e, const Rigidbody* body) {
+    return e.listenersAt == version && e.listenersBody == body;
+  };
+  if (known(*c.ea, c.bodyA) && known(*c.eb, c.bodyB)) {
+    c.listeners = c.ea->listeners | c.eb->listeners;
+    c.listenersAt = version;
+  } else {
+    c.listenersAt = 0;
+  }
+}
+
+// The candidate that stands for its pair: the deepest point, the first of equals. True when
+// `c` took the place.
+bool keepDeepest(ContactCandidate& best, const ContactCandidate& c) {
+  if (best.point && !(c.depth > best.depth)) return false;
+  best = c;
+  return true;
 }
 
 Contact contactOf(const ContactCandidate& c) {
   const btManifoldPoint& pt = *c.point;
   Contact out;
   out.key = c.key;
-  out.a = c.a->collider;
-  out.b = c.b->collider;
+  // The handles are copied from the records: making them from the components would fetch
+  // four components from all over the heap.
+  out.a = c.a->ref;
+  out.b = c.b->ref;
   out.ea = c.a;
   out.eb = c.b;
   out.bodyA = c.a->owner ? c.a->owner->rb : nullptr;
   out.bodyB = c.b->owner ? c.b->owner->rb : nullptr;
-  out.ra = out.bodyA;
-  out.rb = out.bodyB;
+  out.ra = c.a->owner ? c.a->owner->ref : nullptr;
+  out.rb = c.b->owner ? c.b->owner->ref : nullptr;
   out.trigger = c.key.trigger;
   out.depth = c.depth;
   btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
@@ -104,6 +124,7 @@ Contact contactOf(const ContactCandidate& c) {
   // Bullet's normal points from body 1 towards body 0.
   out.normal = toVec(c.swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
   out.relative = toVec(velocityAt(c.b->owner, point) - velocityAt(c.a->owner, point));
+  noteListeners(out);
   return out;
 }
 
@@ -137,7 +158,9 @@ void PhysicsWorld::collectContacts() {
     ContactCandidate c{PairKey{std::min(c0->id, c1->id), std::max(c0->id, c1->id), trigger}, -pt.getDistance(),
                        order++, &pt, swap ? c1 : c0, swap ? c0 : c1, swap};
     if (int at = pairIndex_.find(c.key, contacts_); at >= 0) {
-      keepDeepest(best_[static_cast<std::size_t>(at)], c);
+      // A pair that stays is read at once, while its point and records are at hand.
+      const auto i = static_cast<std::size_t>(at);
+      if (keepDeepest(best_[i], c)) contacts_[i] = contactOf(c);
     } else if (!entering_.empty() && entering_.back().key == c.key) {
       keepDeepest(entering_.back(), c);  // the usual case: a manifold's points in a row
     } else {
@@ -193,11 +216,8 @@ void PhysicsWorld::collectContacts() {
       __builtin_prefetch(contacts_[i + 4].ea);
       __builtin_prefetch(contacts_[i + 4].eb);
     }
-    if (best_[i].point) {
-      contacts_[i] = contactOf(best_[i]);
-    } else if (resting && restingSide(*contacts_[i].ea, step_) && restingSide(*contacts_[i].eb, step_)) {
+    if (!best_[i].point && resting && restingSide(*contacts_[i].ea, step_) && restingSide(*contacts_[i].eb, step_))
       best_[i].point = &kKept;
-    }
   }
   unsettled_ = undelivered_ = true;
 }
@@ -312,21 +332,23 @@ void PhysicsWorld::physicsContacts() {
     deliverSide(phase, c.trigger, c.b, c.eb, c.rb, c.a, c.ra, c.point, -c.normal, -c.relative);
   };
   // The records of the pairs that begin or stay belong to colliders alive at the step, and
-  // none is freed during delivery: a side known to have no listener is passed over without
-  // looking its collider up.
-  auto unheard = [](ContactPhase phase, const Contact& c) {
-    const auto callback = static_cast<unsigned>(callbackOf(phase, c.trigger));
-    const std::uint64_t version = Object::componentsVersion();
-    auto deaf = [&](const ColliderEntry& e, const Rigidbody* body) {
-      return e.listenersAt == version && e.listenersBody == body && !(e.listeners & callback);
-    };
-    return deaf(*c.ea, c.bodyA) && deaf(*c.eb, c.bodyB);
+  // none is freed during delivery: a pair whose sides are known to have no listener is passed
+  // over, from what the pair itself keeps while the components are as they were.
+  auto unheard = [](ContactPhase phase, Contact& c) {
+    if (c.listenersAt != Object::componentsVersion()) noteListeners(c);
+    return c.listenersAt != 0 && !(c.listeners & static_cast<unsigned>(callbackOf(phase, c.trigger)));
+  };
+  // A delivery may refine what the records know (a behaviour found empty): the pair asks
+  // them again next time.
+  auto heard = [&deliver](ContactPhase phase, Contact& c) {
+    deliver(phase, c);
+    c.listenersAt = 0;
   };
   delivering_ = true;
-  for (const Contact& c : entered_)
-    if (!unheard(ContactPhase::Enter, c)) deliver(ContactPhase::Enter, c);
+  for (Contact& c : entered_)
+    if (!unheard(ContactPhase::Enter, c)) heard(ContactPhase::Enter, c);
   for (std::size_t i = 0; i < contacts_.size(); ++i)
-    if (best_[i].point && !unheard(ContactPhase::Stay, contacts_[i])) deliver(ContactPhase::Stay, contacts_[i]);
+    if (best_[i].point && !unheard(ContactPhase::Stay, contacts_[i])) heard(ContactPhase::Stay, contacts_[i]);
   // Pairs that ended: separated, or a side disabled, deactivated or destroyed. A destroyed
   // side has no collider to report, so that pair ends silently.
   for (std::size_t i = 0; i < contacts_.size(); ++i)

@@ -1,6 +1,7 @@
 #include "platform/physics/world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -135,6 +136,27 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeParams& p) {
   return nullptr;
 }
 
+}  // namespace
+
+std::shared_ptr<btCollisionShape> PhysicsWorld::shapeFor(const ShapeParams& p) {
+  if (p.kind == Collider::Kind::Terrain) return makeShape(p);
+  const std::array<std::uint32_t, 4> key{static_cast<std::uint32_t>(p.kind), std::bit_cast<std::uint32_t>(p.dims.x),
+                                         std::bit_cast<std::uint32_t>(p.dims.y),
+                                         std::bit_cast<std::uint32_t>(p.dims.z)};
+  std::weak_ptr<btCollisionShape>& slot = shapes_[key];
+  if (std::shared_ptr<btCollisionShape> shape = slot.lock()) return shape;
+  std::shared_ptr<btCollisionShape> shape = makeShape(p);
+  slot = shape;
+  // Sizes that change every frame leave a trail of expired entries: swept once it doubles.
+  if (shapes_.size() > 2 * shapesSwept_ + 16) {
+    std::erase_if(shapes_, [](const auto& entry) { return entry.second.expired(); });
+    shapesSwept_ = shapes_.size();
+  }
+  return shape;
+}
+
+namespace {
+
 class Dispatcher : public btCollisionDispatcher {
  public:
   Dispatcher(btCollisionConfiguration* config, const PhysicsWorld& world)
@@ -166,8 +188,36 @@ class PairFilter : public btOverlapFilterCallback {
 
 // User index 2 of a body: how this step's prediction went.
 enum : int { kPredictedMoving = 0, kPredictedStill = 1, kLeftAsPredicted = 2 };
-// User index 3 of an object: 1 from entering the world until its first box update.
+// User index 3 of an object: bit 0 set from entering the world until its first box update;
+// the bits above, its part in pairs, from which pairAllowed decides without fetching records
+// (it runs for every pair every step).
 constexpr int kFresh = 1;
+namespace {
+enum PairRole : int { kNoPairs, kStaticSolid, kStaticTrigger, kDynamicBody, kKinematicBody, kBodyTrigger };
+// The roles each role may touch: two static sides never, nor two kinematic bodies or a
+// kinematic body and a static solid; a trigger meets every other side.
+constexpr unsigned kMeets[] = {
+    0,
+    1u << kDynamicBody | 1u << kBodyTrigger,
+    1u << kDynamicBody | 1u << kKinematicBody | 1u << kBodyTrigger,
+    1u << kStaticSolid | 1u << kStaticTrigger | 1u << kDynamicBody | 1u << kKinematicBody | 1u << kBodyTrigger,
+    1u << kStaticTrigger | 1u << kDynamicBody | 1u << kBodyTrigger,
+    1u << kStaticSolid | 1u << kStaticTrigger | 1u << kDynamicBody | 1u << kKinematicBody | 1u << kBodyTrigger,
+};
+
+int pairRoleOf(const btCollisionObject* o) {
+  const int kind = o->getUserIndex();
+  return kind == kBodyObject || kind == kColliderObject ? o->getUserIndex3() >> 1 : kNoPairs;
+}
+
+void setPairRole(btCollisionObject& o, PairRole role) { o.setUserIndex3((o.getUserIndex3() & kFresh) | role << 1); }
+
+// After a body's solids or kinematic flag changed.
+void solidsChanged(BodyEntry& e) {
+  e.single = e.solids.size() == 1 ? e.solids[0] : nullptr;
+  setPairRole(*e.body, e.solids.empty() ? kNoPairs : e.appliedKinematic ? kKinematicBody : kDynamicBody);
+}
+}  // namespace
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   predicted_.resize(0);
@@ -184,46 +234,53 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     predicted_.push_back(body);
   }
   // Bullet's own prediction over those bodies only.
+  if (predicted_.size() == m_nonStaticRigidBodies.size()) {
+    btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+    return;
+  }
   all_.copyFromArray(m_nonStaticRigidBodies);
   m_nonStaticRigidBodies.copyFromArray(predicted_);
   btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
   m_nonStaticRigidBodies.copyFromArray(all_);
 }
 
-// A box is computed from the object's poses and shape only: a static object (posed only by
-// sync, which updates its box) and a body left as predicted have the box they had, and it is
-// handed to the broadphase again as a full update would, so that the broadphase's own
-// bookkeeping goes exactly as with every box recomputed. Objects just added get a full update
-// (Bullet's box at adding leaves out the contact margin).
+// Only active objects get a new box each step, as Bullet does without its forced update; a
+// body asleep keeps its box and settles into the broadphase's fixed tree. Two more get one: an
+// object just added (Bullet's box at adding leaves out the contact margin), and a body asleep
+// whose prediction was made again (it fell asleep last step: its predicted pose is now its
+// resting one). A static object, posed only by sync (which updates its box), is handed its box
+// again so that it stays in the moving tree: rays are culled by that tree's padded leaves, and
+// the wheels' rays, which end just above the ground, have always met the ground through them.
 void DynamicsWorld::updateAabbs() {
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* o = m_collisionObjects[i];
-    const bool fresh = o->getUserIndex3() == kFresh;
-    const bool kept = o->isStaticObject() || (o->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
-                                              o->getUserIndex2() == kLeftAsPredicted);
-    if (fresh || !kept) {
-      o->setUserIndex3(0);
-      updateSingleAabb(o);
+    if (o->isStaticObject() && !(o->getUserIndex3() & kFresh)) {
+      btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+      const btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
+      m_broadphasePairCache->setAabb(proxy, min, max, m_dispatcher1);
       continue;
     }
-    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    const btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
-    m_broadphasePairCache->setAabb(proxy, min, max, m_dispatcher1);
+    const bool repredicted =
+        o->getInternalType() == btCollisionObject::CO_RIGID_BODY && o->getUserIndex2() != kLeftAsPredicted;
+    if ((o->getUserIndex3() & kFresh) || repredicted || o->isActive()) {
+      o->setUserIndex3(o->getUserIndex3() & ~kFresh);
+      updateSingleAabb(o);
+    }
   }
 }
 
 void DynamicsWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
-  o->setUserIndex3(kFresh);
+  o->setUserIndex3(o->getUserIndex3() | kFresh);
   btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
 }
 
 void DynamicsWorld::addRigidBody(btRigidBody* body) {
-  body->setUserIndex3(kFresh);
+  body->setUserIndex3(body->getUserIndex3() | kFresh);
   btDiscreteDynamicsWorld::addRigidBody(body);
 }
 
 void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
-  body->setUserIndex3(kFresh);
+  body->setUserIndex3(body->getUserIndex3() | kFresh);
   btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
 }
 
@@ -295,6 +352,7 @@ void PhysicsWorld::destroyWorld() {
   }
   for (auto& b : bodies_) {
     b->solids.clear();
+    solidsChanged(*b);
     b->triggers.clear();
     if (b->body) b->body->setCollisionShape(b->placeholder.get());
     if (b->compound) compoundGraveyard_.push_back(std::move(b->compound));
@@ -357,6 +415,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
   auto e = std::make_unique<BodyEntry>();
   e->rb = &rb;
   e->ref = &rb;
+  e->transform = rb.transform();
   e->placeholder = std::make_unique<btSphereShape>(0.01f);
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, e->placeholder.get(), btVector3(1, 1, 1));
   info.m_friction = kFriction;
@@ -367,6 +426,8 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
   e->body->setFlags(e->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   e->body->setUserIndex(kBodyObject);
   e->body->setUserPointer(e.get());
+  e->body->setUserIndex3(0);
+  solidsChanged(*e);
   Transform* t = rb.transform();
   e->body->setCenterOfMassTransform(toBt(t->position(), t->rotation()));
   rb.entry_ = e.get();
@@ -494,6 +555,7 @@ void PhysicsWorld::detachCollider(ColliderEntry& c) {
     std::erase(owner->triggers, &c);
     if (std::find(owner->solids.begin(), owner->solids.end(), &c) != owner->solids.end()) {
       std::erase(owner->solids, &c);
+      solidsChanged(*owner);
       owner->shapeDirty = true;
     }
   }
@@ -584,7 +646,8 @@ void PhysicsWorld::syncCollider(ColliderEntry& c, bool moved) {
   // Nothing it depends on changed (a terrain's field may, so it is always looked at).
   if (!moved && c.live && c.posed && c.ownerStamp == bodyStamp_ && fields == c.fields &&
       c.params.kind != Collider::Kind::Terrain) {
-    setColliderObject(c, !c.owner || c.owner->inWorld);
+    // A solid moving with a body has no object of its own: its body's record is not fetched.
+    if (c.object) setColliderObject(c, !c.owner || c.owner->inWorld);
     return;
   }
   std::uint64_t version = c.chainVersion;
@@ -633,7 +696,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& c, bool moved) {
     detachCollider(c);
     c.owner = owner;
     c.params = params;
-    c.shape = makeShape(params);
+    c.shape = shapeFor(params);
     c.live = true;
     c.posed = false;
     if (!owner || params.trigger) {
@@ -641,6 +704,8 @@ void PhysicsWorld::syncCollider(ColliderEntry& c, bool moved) {
       c.object->setCollisionShape(c.shape.get());
       c.object->setUserIndex(kColliderObject);
       c.object->setUserPointer(&c);
+      c.object->setUserIndex3(0);
+      setPairRole(*c.object, owner ? kBodyTrigger : params.trigger ? kStaticTrigger : kStaticSolid);
       c.object->setFriction(kFriction);
       int flags = owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
       if (params.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -648,6 +713,7 @@ void PhysicsWorld::syncCollider(ColliderEntry& c, bool moved) {
       if (owner) owner->triggers.push_back(&c);
     } else {
       owner->solids.push_back(&c);
+      solidsChanged(*owner);
       owner->shapeDirty = true;
     }
   }
@@ -761,11 +827,14 @@ void PhysicsWorld::syncBodyFields(BodyEntry& e) {
     body->updateInertiaTensor();
     body->setGravity(rb.useGravity && !kinematic ? toBt(gravity_) : btVector3(0, 0, 0));
     e.appliedKinematic = kinematic;
+    solidsChanged(e);
     e.appliedMass = mass;
     e.appliedGravity = rb.useGravity;
     if (e.inWorld) body->activate(true);
   }
 
+  e.drag = rb.drag;
+  e.angularDrag = rb.angularDrag;
   int constraints = rb.constraints();
   if (constraints != e.appliedConstraints) {
     auto factor = [constraints](int first) {
@@ -845,15 +914,18 @@ void PhysicsWorld::updateJoints() {
 
 void PhysicsWorld::applyDrag(float dt) {
   ++step_;
-  for (btRigidBody* body : rigid_) {
+  // Runs right after sync, so the drags it read stand.
+  const std::size_t bodies = rigid_.size();
+  for (std::size_t i = 0; i < bodies; ++i) {
+    if (i + 8 < bodies) __builtin_prefetch(rigid_[i + 8]);
+    if (i + 4 < bodies) __builtin_prefetch(rigid_[i + 4]->getUserPointer());
+    btRigidBody* body = rigid_[i];
     const bool active = body->isActive();
     auto* e = static_cast<BodyEntry*>(body->getUserPointer());
     if (!active && e->recordedAsleep) continue;
     if (active && e->inWorld && !e->appliedKinematic) {
-      Rigidbody& rb = *e->rb;
-      if (rb.drag > 0) body->setLinearVelocity(body->getLinearVelocity() / (1 + rb.drag * dt));
-      if (rb.angularDrag > 0)
-        body->setAngularVelocity(body->getAngularVelocity() / (1 + rb.angularDrag * dt));
+      if (e->drag > 0) body->setLinearVelocity(body->getLinearVelocity() / (1 + e->drag * dt));
+      if (e->angularDrag > 0) body->setAngularVelocity(body->getAngularVelocity() / (1 + e->angularDrag * dt));
     }
     e->preTransform = body->getWorldTransform();
     e->preVelocity = body->getLinearVelocity();
@@ -883,7 +955,7 @@ void PhysicsWorld::writeBack() {
     auto* e = static_cast<BodyEntry*>(body->getUserPointer());
     e->recordedAsleep = false;
     if (!e->inWorld) continue;
-    Object* o = e->rb->object();
+    Object* o = e->transform->object();
     if (e->appliedKinematic) {
       if (!e->movedThisStep) continue;
     } else {
@@ -908,8 +980,8 @@ void PhysicsWorld::writeBack() {
     }
     e->movedThisStep = false;
     const btTransform& t = body->getWorldTransform();
-    o->transform()->setPosition(toVec(t.getOrigin()));
-    o->transform()->setRotation(toQuat(t.getRotation()));
+    e->transform->setPosition(toVec(t.getOrigin()));
+    e->transform->setRotation(toQuat(t.getRotation()));
     e->syncedVersion = chainVersion(o);
     e->hasPose = true;
   }
@@ -998,7 +1070,7 @@ ColliderEntry* PhysicsWorld::colliderAt(const btCollisionObject* object, int chi
       auto* e = static_cast<BodyEntry*>(object->getUserPointer());
       if (childIndex >= 0 && childIndex < static_cast<int>(e->solids.size()))
         return e->solids[childIndex];
-      return e->solids.size() == 1 ? e->solids[0] : nullptr;
+      return e->single;
     }
     case kColliderObject: return static_cast<ColliderEntry*>(object->getUserPointer());
     default: return nullptr;
@@ -1006,27 +1078,15 @@ ColliderEntry* PhysicsWorld::colliderAt(const btCollisionObject* object, int chi
 }
 
 bool PhysicsWorld::pairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
-  auto describe = [](const btCollisionObject* o, const BodyEntry*& owner, bool& trigger) {
-    trigger = false;
-    owner = nullptr;
-    if (o->getUserIndex() == kBodyObject) {
-      owner = static_cast<const BodyEntry*>(o->getUserPointer());
-      return !owner->solids.empty();
-    }
-    if (o->getUserIndex() == kColliderObject) {
-      auto* c = static_cast<const ColliderEntry*>(o->getUserPointer());
-      owner = c->owner;
-      trigger = c->params.trigger;
-      return true;
-    }
-    return false;
+  const int ra = pairRoleOf(a), rb = pairRoleOf(b);
+  if (!(kMeets[ra] >> rb & 1)) return false;
+  if (ra != kBodyTrigger && rb != kBodyTrigger) return true;
+  // A trigger moving with a body meets everything but the objects of its own body.
+  auto owner = [](const btCollisionObject* o) -> const BodyEntry* {
+    if (o->getUserIndex() == kBodyObject) return static_cast<const BodyEntry*>(o->getUserPointer());
+    return static_cast<const ColliderEntry*>(o->getUserPointer())->owner;
   };
-  const BodyEntry *oa, *ob;
-  bool ta, tb;
-  if (!describe(a, oa, ta) || !describe(b, ob, tb)) return false;
-  if (oa == ob) return false;  // the same body, or both static
-  if (ta || tb) return true;   // a trigger and a body on one side
-  return (oa && !oa->appliedKinematic) || (ob && !ob->appliedKinematic);
+  return owner(a) != owner(b);
 }
 
 }  // namespace aero

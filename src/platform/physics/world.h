@@ -5,6 +5,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -58,7 +59,7 @@ struct ColliderEntry {
   BodyEntry* owner = nullptr;  // the body it moves with; nullptr when static
   bool live = false;           // in the world (directly or as part of the owner's shape)
   ShapeParams params;
-  std::unique_ptr<btCollisionShape> shape;
+  std::shared_ptr<btCollisionShape> shape;  // shared with every collider of the same shape
   btTransform local = btTransform::getIdentity();  // pose in the owner's frame, or in the world
   std::uint64_t chainVersion = 0;  // of the objects `local` depends on
   Vec3 bodyScale{1, 1, 1};         // the owner's lossy scale `local` was computed with
@@ -79,11 +80,13 @@ struct ColliderEntry {
 
 struct BodyEntry {
   Rigidbody* rb = nullptr;
+  Transform* transform = nullptr;  // of the body's object, which it never leaves
   Ref<Rigidbody> ref;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btSphereShape> placeholder;  // shape of a body without solid colliders
   std::vector<ColliderEntry*> solids;          // compound children, in child order
+  ColliderEntry* single = nullptr;             // the one solid of a body that has one
   std::vector<ColliderEntry*> triggers;
   bool inWorld = false;
   bool shapeDirty = true;
@@ -92,6 +95,7 @@ struct BodyEntry {
   bool appliedKinematic = false;
   bool appliedGravity = true;
   int appliedConstraints = -1;
+  float drag = 0, angularDrag = 0;  // the body's drags as sync last read them
   bool kinematicInWorld = false;
   bool keepAwake = false;
   std::uint64_t syncedVersion = 0;
@@ -141,6 +145,11 @@ struct Contact {
   Vec3 relative{0, 0, 0};  // b's velocity relative to a's
   float depth = 0;
   std::uint64_t computedAt = 0;  // the step its data was read in
+  // The contact callbacks either side's objects may handle, as the records knew them at a
+  // components version (0: not known), so that delivery passes over a deaf pair without
+  // fetching its records.
+  unsigned listeners = 0;
+  std::uint64_t listenersAt = 0;
 };
 
 enum class ContactPhase { Enter, Stay, Exit };
@@ -293,7 +302,12 @@ class PhysicsWorld : public EngineService {
   std::vector<std::unique_ptr<physics_detail::Joint>> joints_;
   std::uint64_t nextJoint_ = 1;
   std::uint64_t nextCollider_ = 1;
-  std::vector<std::unique_ptr<btCollisionShape>> graveyard_;  // shapes freed after a rebuild
+  std::vector<std::shared_ptr<btCollisionShape>> graveyard_;  // shapes let go after a rebuild
+  // Colliders of one kind and size share one immutable Bullet shape: the narrowphase and the
+  // boxes read one shape for all of them instead of one each.
+  std::shared_ptr<btCollisionShape> shapeFor(const physics_detail::ShapeParams& p);
+  std::map<std::array<std::uint32_t, 4>, std::weak_ptr<btCollisionShape>> shapes_;
+  std::size_t shapesSwept_ = 0;  // the shape table's size at its last sweep of expired entries
   std::vector<std::unique_ptr<btCompoundShape>> compoundGraveyard_;
 
   // The pairs touching, sorted by pair, and where each sits. After a step `contacts_` still
