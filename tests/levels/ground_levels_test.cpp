@@ -95,6 +95,16 @@ class GroundLevels : public EngineTest {
   }
   static bool shown(const Ref<Object>& o) { return o && o->activeInHierarchy(); }
 
+  // A finger pressed on the object's centre on screen and lifted a frame later.
+  void tap(const Object& o) {
+    auto centre = ui::screenCenterOf(o);
+    ASSERT_TRUE(centre) << o.path();
+    Input::get().fingerDown(0, *centre);
+    step(1, kDt);
+    Input::get().fingerUp(0);
+    step(1, kDt);
+  }
+
   bool load(const GroundRow& row) {
     storeReaching(row);
     if (!SceneManager::get().loadNow(row.scene)) {
@@ -214,12 +224,7 @@ TEST_F(GroundLevels, NextOnTheCompletePanelShowsAnInterstitial) {
     Object* button = m->completePanel->findChild(next ? "Next" : "Home");
     ASSERT_NE(button, nullptr);
     app::GroundPilot::get().enable(false);
-    auto centre = ui::screenCenterOf(*button);
-    ASSERT_TRUE(centre);
-    Input::get().fingerDown(0, *centre);
-    step(1, kDt);
-    Input::get().fingerUp(0);
-    step(1, kDt);
+    tap(*button);
     const auto calls = ads->callTexts();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "showInterstitial"), next ? 1 : 0);
   }
@@ -336,12 +341,7 @@ TEST_F(GroundLevels, ThePauseButtonCreepsTheLevelOnAtAHundredthOfItsSpeed) {
     for (auto& root : Engine::get().activeScene().roots())
       if (root->name() == "HUD") pause = root->findChild("Controls/Pause");
     ASSERT_NE(pause, nullptr);
-    auto centre = ui::screenCenterOf(*pause);
-    ASSERT_TRUE(centre);
-    Input::get().fingerDown(0, *centre);
-    step(1, kDt);
-    Input::get().fingerUp(0);
-    step(1, kDt);
+    tap(*pause);
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.01f);
     EXPECT_TRUE(shown(m->pausePanel));
     EXPECT_FALSE(shown(m->driveButtons));
