@@ -70,7 +70,7 @@ void Engine::forEachService(F&& call, unsigned hook) {
     Engine& e;
     explicit Walk(Engine& engine) : e(engine) { ++e.serviceWalks_; }
     ~Walk() {
-      if (--e.serviceWalks_ == 0) e.settleServices();
+      if (--e.serviceWalks_ == 0 && e.servicesUnsettled_) e.settleServices();
     }
   } walk(*this);
   for (std::size_t i = 0; i < services_.size(); ++i)
@@ -318,18 +318,23 @@ bool Engine::isScheduled(const Behaviour& owner, const std::string& method) cons
 void Engine::runScheduled() {
   // At time scale 0 game time stands still and nothing comes due.
   if (time_.deltaTime > 0) {
+    // The lists are kept between frames: a call or two comes due in most frames.
+    std::vector<std::size_t>& due = dueScratch_;
+    std::vector<std::pair<Ref<Behaviour>, const MethodInfo*>>& calls = callScratch_;
     for (int pass = 0; pass < 1000; ++pass) {
-      std::vector<std::size_t> due;
+      due.clear();
       for (std::size_t i = 0; i < scheduled_.size(); ++i)
         if (!scheduled_[i].cancelled && scheduled_[i].due <= time_.time) due.push_back(i);
       if (due.empty()) break;
-      std::stable_sort(due.begin(), due.end(), [this](std::size_t a, std::size_t b) {
+      // Scheduling orders are unique, so the order is total and a plain sort is a stable one
+      // (and needs no buffer).
+      std::sort(due.begin(), due.end(), [this](std::size_t a, std::size_t b) {
         const auto& x = scheduled_[a];
         const auto& y = scheduled_[b];
         return x.due != y.due ? x.due < y.due : x.order < y.order;
       });
       // Copy what the call needs: a call may schedule more and grow the list.
-      std::vector<std::pair<Ref<Behaviour>, const MethodInfo*>> calls;
+      calls.clear();
       for (std::size_t i : due) {
         auto& s = scheduled_[i];
         calls.emplace_back(s.owner, s.info);
@@ -345,6 +350,7 @@ void Engine::runScheduled() {
         if (b && !b->destroyed_) info->invoke(*b, Value{});
       }
     }
+    calls.clear();  // no handle outlives the frame
   }
   std::erase_if(scheduled_, [](const ScheduledCall& s) { return s.cancelled || !s.owner; });
 }
@@ -707,10 +713,12 @@ void Engine::switchScene(std::unique_ptr<Scene> next) {
 void Engine::addService(EngineService* service, ServiceSlot slot) {
   auto same = [service](const JoinedService& j) { return j.service == service; };
   if (std::ranges::any_of(services_, same) || std::ranges::any_of(joining_, same)) return;
-  if (serviceWalks_ > 0)
+  if (serviceWalks_ > 0) {
     joining_.push_back({service, slot});
-  else
+    servicesUnsettled_ = true;
+  } else {
     insertService(service, slot);
+  }
 }
 
 // After every service of a lower or the same slot: equal slots keep their join order.
@@ -720,6 +728,7 @@ void Engine::insertService(EngineService* service, ServiceSlot slot) {
 }
 
 void Engine::settleServices() {
+  servicesUnsettled_ = false;
   std::erase_if(services_, [](const JoinedService& j) { return !j.service; });
   auto joined = std::move(joining_);
   joining_.clear();
@@ -729,7 +738,10 @@ void Engine::settleServices() {
 void Engine::removeService(EngineService* service) {
   std::erase_if(joining_, [service](const JoinedService& j) { return j.service == service; });
   for (JoinedService& j : services_)
-    if (j.service == service) j.service = nullptr;
+    if (j.service == service) {
+      j.service = nullptr;
+      servicesUnsettled_ = true;
+    }
   if (serviceWalks_ == 0) settleServices();
 }
 

@@ -238,6 +238,8 @@ class Engine {
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<ScheduledCall> scheduled_;
   std::uint64_t scheduleOrder_ = 0;
+  std::vector<std::size_t> dueScratch_;  // runScheduled's working lists
+  std::vector<std::pair<Ref<Behaviour>, const MethodInfo*>> callScratch_;
   std::vector<std::unique_ptr<RunningRoutine>> routines_;
   RunningRoutine* runningRoutine_ = nullptr;
   std::vector<Ref<Object>> pendingObjectDestroys_;
@@ -249,6 +251,7 @@ class Engine {
   std::vector<JoinedService> services_;  // by slot, then join order
   std::vector<JoinedService> joining_;   // joined during a walk; placed when it ends
   int serviceWalks_ = 0;                 // walks in progress (a hook may start another)
+  bool servicesUnsettled_ = false;       // a walk left a leaver or a joiner to settle
   bool quitRequested_ = false;
 };
 
