@@ -272,6 +272,10 @@ void AudioSystem::track(AudioSource& source) {
 
 void AudioSystem::sync(AudioSource& source) {
   source.refreshClip();
+  mirrorVoices(source);
+}
+
+void AudioSystem::mirrorVoices(AudioSource& source) {
   mirror(source.main_, paramsFor(source, source.main_, source.loop));
   if (!source.main_.active()) releaseVoice(source.main_);
   for (Voice& v : source.oneShots_) {
@@ -322,7 +326,8 @@ void AudioSystem::animate(float) {
       s->main_.advance(real, pitch, s->loop);
       for (Voice& v : s->oneShots_) v.advance(real, pitch, false);
     }
-    sync(*s);
+    // The clip was checked above and advancing changes no clip.
+    mirrorVoices(*s);
     if (!s->anyActive()) {
       s->tracked_ = false;
       if (s->temporary_ && s->object()) engine().destroy(s->object());

@@ -112,6 +112,8 @@ class AudioSystem : public EngineService {
   void switchTo(std::unique_ptr<AudioBackend> next);
   void dropBackendVoices();
   void mirror(Voice& voice, const VoiceParams& params);
+  // sync() once the source's clip is known to be its main voice's.
+  void mirrorVoices(AudioSource& source);
   void releaseVoice(Voice& voice);
   VoiceParams paramsFor(const AudioSource& source, const Voice& voice, bool loop) const;
   const AudioListener* activeListener() const;
