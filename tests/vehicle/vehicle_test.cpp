@@ -379,6 +379,31 @@ TEST_P(ChaseCamera, SitsBehindAndAboveByPitch) {
 
 INSTANTIATE_TEST_SUITE_P(LevelPitches, ChaseCamera, ::testing::Values(38.0f, 20.0f, 30.0f));
 
+// Two cameras, each on its own target, frame after frame. The targets turn about y by (w, y)
+// quaternions: facing the same way, then apart with forwards of the very same x (0.6, 0.8 and
+// 0.8, 0.6) or the very same z (0.8, 0.6 and 0.8, -0.6), then the same way again.
+TEST_F(Vehicles, ChaseCamerasEachTakeTheirOwnTargetsHeading) {
+  const float turns[][2][2] = {{{1, 0}, {1, 0}},         {{0.6f, 0.8f}, {0.8f, 0.6f}},
+                               {{0.8f, 0.6f}, {0.8f, -0.6f}}, {{0.8f, 0.6f}, {0.8f, 0.6f}},
+                               {{0.28f, 0.96f}, {0.6f, 0.8f}}, {{0.28f, 0.96f}, {0.28f, 0.96f}}};
+  Object* targets[2] = {make("first"), make("second")};
+  VehicleCamera* cams[2];
+  for (int i = 0; i < 2; ++i) {
+    cams[i] = make("camera")->addComponent<VehicleCamera>();
+    cams[i]->target = targets[i];
+    cams[i]->rotationDamping = 1000;  // each frame takes the whole turn
+  }
+  for (const auto& row : turns) {
+    for (int i = 0; i < 2; ++i) targets[i]->transform()->setRotation(Quat(row[i][0], 0, row[i][1], 0));
+    step(1, 1.0 / 60);
+    for (int i = 0; i < 2; ++i) {
+      const float expected = 2 * std::atan2(row[i][1], row[i][0]) * math::kRad2Deg;
+      EXPECT_NEAR(math::deltaAngle(headingOf(cams[i]->transform()), expected), 0, 0.01f)
+          << "camera " << i << " on the turn (" << row[i][0] << ", " << row[i][1] << ")";
+    }
+  }
+}
+
 TEST_F(Vehicles, ChaseCameraTurnsAfterItsTargetSmoothly) {
   Object* target = make("target");
   auto* cam = make("camera")->addComponent<VehicleCamera>();

@@ -6,6 +6,21 @@
 
 namespace aero {
 
+namespace {
+// The heading of a forward vector, in degrees. The cameras chasing one vehicle ask for the same
+// forward in a frame: the last one is kept by its bits, and a repeat costs no atan2.
+float headingDegrees(const Vec3& f) {
+  struct Last {
+    float x, z, degrees;
+    bool filled;
+  };
+  thread_local Last last{};
+  if (last.filled && math::sameBits(last.x, f.x) && math::sameBits(last.z, f.z)) return last.degrees;
+  last = {f.x, f.z, std::atan2(f.x, f.z) * math::kRad2Deg, true};
+  return last.degrees;
+}
+}  // namespace
+
 void VehicleCamera::lateUpdate() {
   Object* t = target.get();
   if (!t) {
@@ -15,7 +30,7 @@ void VehicleCamera::lateUpdate() {
   Transform* tt = t->transform();
   Vec3 f = tt->forward();
   // Heading only: the view stays level when the vehicle pitches on a ramp.
-  float heading = std::abs(f.x) + std::abs(f.z) > 1e-6f ? std::atan2(f.x, f.z) * math::kRad2Deg : yaw_;
+  float heading = std::abs(f.x) + std::abs(f.z) > 1e-6f ? headingDegrees(f) : yaw_;
   if (snap_) {
     yaw_ = heading;
     snap_ = false;
