@@ -148,6 +148,41 @@ TEST_F(Particles, LocalParticlesTravelWithTheEmitterAndWorldOnesStayBehind) {
   EXPECT_FALSE(world->params().world);
 }
 
+// Gravity pulls down in the world whichever way a local emitter faces; without gravity (and
+// drag) a particle keeps its velocity.
+TEST_F(Particles, GravityPullsDownInTheWorldWhicheverWayALocalEmitterFaces) {
+  struct Case {
+    const char* what;
+    Preset preset;
+    float turnZ;  // the emitter's roll, degrees
+  };
+  for (const Case& c : {Case{"upright", Preset::Splash, 0}, Case{"upside down", Preset::Splash, 180},
+                        Case{"on its side", Preset::Splash, 90}}) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    ParticleSystem* p = system(c.preset);
+    p->simulationSpace = ParticleSystem::Space::Local;
+    p->transform()->setRotation(math::euler(0, 0, c.turnZ));
+    step(2, 1.0 / 60);
+    ASSERT_GT(p->particleCount(), 0);
+    float before = p->worldVelocity(p->particles()[0]).y;
+    for (int i = 0; i < 10; ++i) {
+      step(1, 1.0 / 60);
+      const float now = p->worldVelocity(p->particles()[0]).y;
+      EXPECT_LT(now, before) << "frame " << i;
+      before = now;
+    }
+    TearDown();
+  }
+  ParticleSystem* streaks = system(Preset::SpeedStreaks);
+  streaks->transform()->setRotation(math::euler(0, 0, 180));
+  step(2, 1.0 / 60);
+  ASSERT_GT(streaks->particleCount(), 0);
+  const Vec3 v = streaks->particles()[0].velocity;
+  step(5, 1.0 / 60);
+  EXPECT_EQ(streaks->particles()[0].velocity, v);
+}
+
 TEST_F(Particles, FieldsOverrideThePresetOnlyWhenSet) {
   ParticleSystem* p = system(Preset::Smoke);
   ParticleSystem::Params base = p->params();

@@ -173,14 +173,16 @@ void ParticleSystem::simulate(float dt) {
     if (emitting_) emit(p.burst);
   }
   // Gravity pulls down in the world; for local particles that is the emitter's view of down.
+  // Most presets have none, and then the emitter's turn is not needed (a zero adds nothing).
+  const bool pulled = p.gravity != 0;
   Vec3 gravity{0, -p.gravity, 0};
-  if (!p.world) gravity = transform()->inverseTransformDirection(gravity);
+  if (pulled && !p.world) gravity = transform()->inverseTransformDirection(gravity);
   float keep = std::max(0.0f, 1 - p.drag * dt);
   std::size_t n = 0;
   for (Particle& part : particles_) {
     part.age += dt;
     if (part.age >= part.lifetime) continue;
-    part.velocity = (part.velocity + gravity * dt) * keep;
+    part.velocity = (pulled ? part.velocity + gravity * dt : part.velocity) * keep;
     part.position += part.velocity * dt;
     part.rotation += part.spin * dt;
     if (&particles_[n] != &part) particles_[n] = part;  // close the gaps the dead left
