@@ -57,6 +57,11 @@ inline Quat euler(float x, float y, float z) { return euler(Vec3(x, y, z)); }
 // Reads a rotation back as Euler angles, each in [0, 360).
 Vec3 eulerAngles(const Quat& q);
 Quat angleAxis(float degrees, const Vec3& axis);
+// glm::normalize's result. Most turns written are unit already: when the length comes out as
+// exactly one, the quotient would be the quaternion itself, so the division is skipped.
+inline Quat normalized(const Quat& q) {
+  return glm::length(q) == 1.0f ? q : glm::normalize(q);
+}
 Quat slerp(const Quat& a, const Quat& b, float t);
 Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
 

@@ -282,7 +282,7 @@ class Transform : public Component {
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return math::eulerAngles(localRotation()); }
   void setLocalPosition(const Vec3& p) { write(localPosition_, p, false); }
-  void setLocalRotation(const Quat& q) { write(localRotation_, glm::normalize(q), true); }
+  void setLocalRotation(const Quat& q) { write(localRotation_, math::normalized(q), true); }
   void setLocalEulerAngles(const Vec3& e) { setLocalRotation(math::euler(e)); }
   void setLocalScale(const Vec3& s) { write(localScale_, s, false); }
 
