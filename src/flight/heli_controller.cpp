@@ -295,7 +295,14 @@ void HeliController::update() {
 
 void HeliController::showSpeed() {
   displayV = speed * 280;
-  const std::string shown = aero::formatPadded(displayV / 1.5f, 3);
+  // The figure settles at a steady speed: its text is made again only when it moves.
+  const float figure = displayV / 1.5f;
+  if (!shownFigureSet_ || !aero::math::sameBits(figure, shownFigure_)) {
+    shownText_ = aero::formatPadded(figure, 3);
+    shownFigure_ = figure;
+    shownFigureSet_ = true;
+  }
+  const std::string& shown = shownText_;
   if (aero::Text* t = spText.get())
     t->text = shown;
   else if (aero::TextMesh* m = spTextMesh.get())

@@ -152,6 +152,9 @@ class HeliController : public aero::Behaviour {
   bool isBoost = false;
   aero::Ref<aero::Text> spText;
   aero::Ref<aero::TextMesh> spTextMesh;  // the speed label may be a text in the world
+  float shownFigure_ = 0;                // the speed label's figure and its text, last made
+  bool shownFigureSet_ = false;
+  std::string shownText_;
   float speedForSound = 0;
   aero::Vec2 joyPos{0, 0};
   bool isLandingGear = true;
