@@ -260,16 +260,7 @@ void Object::broadcastMessage(const std::string& method, const Value& arg, bool 
 
 // ---- Transform ------------------------------------------------------------------------------
 
-namespace {
-// Bumped by every write to any transform and by every change of parent: a world matrix
-// computed at the current count is still right.
-std::uint64_t g_transformVersion = 1;
-}
-
-std::uint64_t Transform::nextVersion() { return ++g_transformVersion; }
-
-void Transform::invalidateWorld(bool turns) {
-  if (worldStale_ && (rotationStale_ || !turns)) return;
+void Transform::invalidateSubtree(bool turns) {
   worldStale_ = inverseStale_ = true;
   if (turns) rotationStale_ = true;
   const Object* o = object();
@@ -297,7 +288,6 @@ void Transform::refreshRotation() const {
     rotation_ = localRotation_;
   rotationStale_ = false;
 }
-std::uint64_t Transform::globalVersion() { return g_transformVersion; }
 
 void Transform::deferAim(CameraRig& rig, bool turnsOnly) {
   if (pendingAim_ && pendingAim_ != &rig) aimPending();  // another rig's aim stays first
@@ -316,7 +306,7 @@ void Transform::aimPending() const {
   pendingMoves_ = false;
   if (live) rig->aim();
 }
-void Transform::hierarchyChanged() { ++g_transformVersion; }
+void Transform::hierarchyChanged() { ++versionCounter_; }
 
 Transform* Transform::parent() const {
   Object* p = object()->parent();

@@ -323,7 +323,7 @@ class Transform : public Component {
     if (pendingAim_) aimPending();
     return version_;
   }
-  static std::uint64_t globalVersion();
+  static std::uint64_t globalVersion() { return versionCounter_; }
   // A parent changed somewhere: cached world matrices are stale.
   static void hierarchyChanged();
   // This transform's parent changed: its subtree's cached world state is stale.
@@ -350,11 +350,20 @@ class Transform : public Component {
     version_ = nextVersion();
     if (!same) invalidateWorld(turns);
   }
-  static std::uint64_t nextVersion();
+  // Inline, as every write takes one.
+  static std::uint64_t nextVersion() { return ++versionCounter_; }
+  // Bumped by every write to any transform and by every change of parent: a world matrix
+  // computed at the current count is still right.
+  static inline std::uint64_t versionCounter_ = 1;
   // Marks this subtree's world matrices stale, and its world rotations when `turns`. A
   // transform's descendants are stale in each cache it is stale in (a world read refreshes the
-  // path from the root down), so the walk stops at one already stale in what is asked.
-  void invalidateWorld(bool turns);
+  // path from the root down), so the walk stops at one already stale in what is asked: most
+  // writes stop here, before any call.
+  void invalidateWorld(bool turns) {
+    if (worldStale_ && (rotationStale_ || !turns)) return;
+    invalidateSubtree(turns);
+  }
+  void invalidateSubtree(bool turns);
   void refreshWorld() const;
   void refreshRotation() const;
   Vec3 localPosition_{0, 0, 0};
