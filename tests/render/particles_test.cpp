@@ -159,7 +159,6 @@ TEST_F(Particles, GravityPullsDownInTheWorldWhicheverWayALocalEmitterFaces) {
   for (const Case& c : {Case{"upright", Preset::Splash, 0}, Case{"upside down", Preset::Splash, 180},
                         Case{"on its side", Preset::Splash, 90}}) {
     SCOPED_TRACE(c.what);
-    SetUp();
     ParticleSystem* p = system(c.preset);
     p->simulationSpace = ParticleSystem::Space::Local;
     p->transform()->setRotation(math::euler(0, 0, c.turnZ));
@@ -172,7 +171,7 @@ TEST_F(Particles, GravityPullsDownInTheWorldWhicheverWayALocalEmitterFaces) {
       EXPECT_LT(now, before) << "frame " << i;
       before = now;
     }
-    TearDown();
+    SetUp();  // a fresh world for the next case
   }
   ParticleSystem* streaks = system(Preset::SpeedStreaks);
   streaks->transform()->setRotation(math::euler(0, 0, 180));
